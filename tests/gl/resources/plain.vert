@@ -1,0 +1,7 @@
+#version 110
+attribute vec4 position;
+void main()
+{
+    gl_Position = position;
+}
+//~
