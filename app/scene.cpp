@@ -7,15 +7,11 @@
 #include "gl/glfw_texture.h"
 #include "math/glfw_camera.h"
 #include "math/glfw_frame_info.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
 const char kBackgroundProgram[] = "BackgroundProgram";
-const int kFragmentShaderText = 136;
-const int kVertexShaderText = 137;
-const int kMaterialText = 140;
-const int kModelText = 141;
-const int kNoiseBitmap = 223;
 
 void CreateSceneFramebuffer() {
     glGenFramebuffers(1, &sceneFramebuffer);
@@ -68,10 +64,10 @@ void InitScene() {
     g_camera = new GLFWCamera(0.0f, 0.0f, 100.0f);
     g_camera->Pitch(1.0f);
     g_camera->UpdateView(0);
-    g_noiseTexture = new GLFWTexture(kNoiseBitmap, 256);
-    g_programManager->AddProgram(kBackgroundProgram, kVertexShaderText, kFragmentShaderText);
-    g_sky = new GLFWDrawableSky(g_frameInfo, g_camera, g_programManager, kBackgroundProgram, kModelText,
-                                kMaterialText, 1.0f);
+    g_noiseTexture = new GLFWTexture(RES_NOISE_PICTURE, 256);
+    g_programManager->AddProgram(kBackgroundProgram, RES_HEARTS_VERTEX_SHADER, RES_HEARTS_FRAGMENT_SHADER);
+    g_sky = new GLFWDrawableSky(g_frameInfo, g_camera, g_programManager, kBackgroundProgram, RES_RECTANGLE_MODEL,
+                                RES_RECTANGLE_MATERIALS, 1.0f);
     g_sky->Init();
     CreateSceneFramebuffer();
     LookUpUnusedUniforms();

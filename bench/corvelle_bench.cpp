@@ -17,29 +17,27 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "app/glfw_screensaver.h"
 #include "app/scene.h"
+#include "bench/bench_resource_ids.h"
 #include "gl/glfw_drawable_sky.h"
 #include "gl/glfw_program_manager.h"
 #include "math/glfw_frame_info.h"
-#include "tests/picture/hearts_reference.h"
-#include "tests/picture/picture_measure.h"
+#include "resources/resource_ids.h"
+#include "picture/hearts_reference.h"
+#include "picture/picture_measure.h"
 #include "tools/scene-window/scene_window.h"
+#include "tools/tool-options/tool_options.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: corvelle-bench --size WIDTHxHEIGHT [--frames N] [--warm-up N] [--time SECONDS]\n";
 const char kProgram[] = "BackgroundProgram";
-const int kBaselineFragmentText = 1136;  // bench/bench.rc
-const int kVertexText = 137;
-const int kMaterialText = 140;
-const int kModelText = 141;
 const float kFrameStep = 0.5f;  // shader seconds between timed frames
 
 struct Options {
@@ -50,39 +48,13 @@ struct Options {
     float time = 16.9f;
 };
 
-bool ParseCount(const char* text, int low, int* value) {
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || n < low || n > 1000) return false;
-    *value = static_cast<int>(n);
-    return true;
-}
-
-bool ParseOptions(int argc, char** argv, Options* options) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        const char* value = argv[i + 1];
-        char* end = nullptr;
-        if (name == "--size") {
-            const long w = std::strtol(value, &end, 10);
-            if (*end != 'x') return false;
-            const char* rest = end + 1;
-            const long h = std::strtol(rest, &end, 10);
-            if (end == rest || *end != '\0' || w < 1 || h < 1 || w > 8192 || h > 8192) return false;
-            options->width = static_cast<int>(w);
-            options->height = static_cast<int>(h);
-        } else if (name == "--frames") {
-            if (!ParseCount(value, 1, &options->frames)) return false;
-        } else if (name == "--warm-up") {
-            if (!ParseCount(value, 0, &options->warmUp)) return false;
-        } else if (name == "--time") {
-            options->time = std::strtof(value, &end);
-            if (end == value || *end != '\0' || !(options->time >= 0.0f)) return false;
-        } else {
-            return false;
-        }
-    }
-    return argc % 2 == 1 && options->width > 0;
+bool ParseOptions(int argc, char** argv, Options* options, std::string* problem) {
+    CToolOptions reader;
+    reader.Size("--size", &options->width, &options->height, true);
+    reader.Count("--frames", 1, 1000, &options->frames);
+    reader.Count("--warm-up", 0, 1000, &options->warmUp);
+    reader.Seconds("--time", &options->time, false);
+    return reader.Read(argc, argv, 1, problem);
 }
 
 double CpuSeconds() {
@@ -147,20 +119,20 @@ int Fail(const char* message) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!ParseOptions(argc, argv, &options)) {
-        std::fputs(kUsage, stderr);
+    std::string problem;
+    if (!ParseOptions(argc, argv, &options, &problem)) {
+        std::fprintf(stderr, "corvelle-bench: %s\n%s", problem.c_str(), kUsage);
         return 2;
     }
-    std::string problem;
     if (OpenSceneWindow(options.width, options.height, "corvelle-bench", &problem) == nullptr)
         return Fail(problem.c_str());
     const int width = windowWidth, height = windowHeight;
 
     InitScene();
     auto* baselinePrograms = new GLFWProgramManager();
-    baselinePrograms->AddProgram(kProgram, kVertexText, kBaselineFragmentText);
-    auto* baselineSky = new GLFWDrawableSky(g_frameInfo, g_camera, baselinePrograms, kProgram, kModelText,
-                                            kMaterialText, 1.0f);
+    baselinePrograms->AddProgram(kProgram, RES_HEARTS_VERTEX_SHADER, RES_BASELINE_FRAGMENT_SHADER);
+    auto* baselineSky = new GLFWDrawableSky(g_frameInfo, g_camera, baselinePrograms, kProgram, RES_RECTANGLE_MODEL,
+                                            RES_RECTANGLE_MATERIALS, 1.0f);
     baselineSky->Init();
     Contender contenders[2] = {{"product", g_sky, {}, {}}, {"baseline", baselineSky, {}, {}}};
 

@@ -6,11 +6,12 @@ function(corvelle_embed_resources target script)
   get_filename_component(script "${script}" ABSOLUTE)
   if(WIN32)
     target_sources(${target} PRIVATE "${script}")
-    # windres writes no dependency file, so name the files the script embeds:
-    # a changed shader text or picture then rebuilds the executable.
+    # windres writes no dependency file, so name the files the script embeds
+    # and includes: a changed shader text, picture or id then rebuilds the
+    # executable.
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${script}")
     get_filename_component(base "${script}" DIRECTORY)
-    file(STRINGS "${script}" statements REGEX "^[ \t]*[0-9]+[ \t]+[A-Za-z0-9_]+[ \t]+\"[^\"]+\"")
+    file(STRINGS "${script}" statements REGEX "^[ \t]*([A-Za-z0-9_]+[ \t]+[A-Za-z0-9_]+|#[ \t]*include)[ \t]+\"[^\"]+\"")
     foreach(statement IN LISTS statements)
       string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" embedded "${statement}")
       get_filename_component(embedded "${embedded}" ABSOLUTE BASE_DIR "${base}")

@@ -10,8 +10,14 @@ the script language we use and produces the same resources, byte for byte:
     ID ICON "file.ico"             one ICON per image (ids counting from 1
                                    across the script) and a GROUP_ICON
     ID 24 "file.manifest"          a numeric type: the file's bytes
+    #include "ids.h"                reads the file as part of the script
+    #define NAME VALUE             NAME may then stand for an ID (or a VALUE)
 
-Paths are relative to the script. Lines starting with // or # are skipped.
+IDs are numbers or names defined before use, so the script and the code can
+take the numbers from one header (resources/resource_ids.h) that windres's
+preprocessor reads as well. Paths are relative to the file that names them.
+Lines starting with // and #pragma lines are skipped, as are // comments at
+the end of a #define; other preprocessor directives are refused.
 
 Usage: embed_resources.py SCRIPT.rc OUTPUT.cpp [DEPFILE]
 """
@@ -21,17 +27,42 @@ import struct
 import sys
 
 NUMERIC_TYPES = {"BITMAP": 2, "ICON": 3, "GROUP_ICON": 14, "RT_MANIFEST": 24}
-STATEMENT = re.compile(r'^\s*(\d+)\s+(\w+)\s+"([^"]+)"\s*$')
+STATEMENT = re.compile(r'^\s*(\w+)\s+(\w+)\s+"([^"]+)"\s*$')
 LANGUAGE = re.compile(r'^\s*LANGUAGE\s+(\w+)\s*,\s*(\w+)\s*$')
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"\s*$')
+DEFINE = re.compile(r'^\s*#\s*define\s+([A-Za-z_]\w*)\s+(\w+)\s*(//.*)?$')
+PRAGMA = re.compile(r'^\s*#\s*pragma\b')
 
 
 class Resource:
-    def __init__(self, type_id, type_name, res_id, language, data):
+    def __init__(self, type_id, type_name, res_id, language, data, source):
         self.type_id = type_id
         self.type_name = type_name
         self.res_id = res_id
         self.language = language
         self.data = data
+        self.source = source  # the file the script names
+
+
+class ScriptError(Exception):
+    pass
+
+
+def number(text, defines):
+    """A number as the resource compiler reads it (decimal or 0x hex), or a name defined before."""
+    if text in defines:
+        return defines[text]
+    try:
+        return int(text, 0)
+    except ValueError:
+        raise ScriptError("%s is neither a number nor a name defined before" % text)
+
+
+def read_defines(path):
+    """The names a header (or script) defines, with their numbers: what code and tests look ids up in."""
+    state = _ScriptState()
+    state.read(path)
+    return state.defines
 
 
 def split_icon(data, first_id):
@@ -57,46 +88,80 @@ def split_icon(data, first_id):
     return images, bytes(group)
 
 
+class _ScriptState:
+    """What a script has said so far: language, defines, the next icon image id."""
+
+    def __init__(self):
+        self.language = 0
+        self.next_icon_id = 1
+        self.defines = {}
+        self.resources = []
+        self.inputs = []
+
+    def read(self, path):
+        base = os.path.dirname(os.path.abspath(path))
+        with open(path) as script:
+            for line_number, line in enumerate(script, 1):
+                try:
+                    self.read_line(line, base)
+                except ScriptError as error:
+                    raise SystemExit("%s:%d: %s" % (path, line_number, error))
+
+    def read_line(self, line, base):
+        stripped = line.strip()
+        if not stripped or stripped.startswith("//") or PRAGMA.match(line):
+            return
+        include = INCLUDE.match(line)
+        if include:
+            header = os.path.join(base, include.group(1))
+            self.inputs.append(header)
+            self.read(header)
+            return
+        define = DEFINE.match(line)
+        if define:
+            self.defines[define.group(1)] = number(define.group(2), self.defines)
+            return
+        if stripped.startswith("#"):
+            raise ScriptError("cannot read this directive")
+        lang = LANGUAGE.match(line)
+        if lang:
+            primary, sub = (number(v, self.defines) for v in lang.groups())
+            self.language = (sub << 10) | primary
+            return
+        statement = STATEMENT.match(line)
+        if not statement:
+            raise ScriptError("cannot read this line")
+        res_id = number(statement.group(1), self.defines)
+        kind, file_name = statement.group(2).upper(), statement.group(3)
+        self.add(res_id, kind, os.path.join(base, file_name))
+
+    def add(self, res_id, kind, file_path):
+        self.inputs.append(file_path)
+        with open(file_path, "rb") as f:
+            data = f.read()
+        language = self.language
+        if kind == "ICON":
+            images, group = split_icon(data, self.next_icon_id)
+            for image in images:
+                self.resources.append(Resource(3, None, self.next_icon_id, language, image, file_path))
+                self.next_icon_id += 1
+            self.resources.append(Resource(14, None, res_id, language, group, file_path))
+        elif kind == "BITMAP":
+            if data[:2] != b"BM":
+                raise SystemExit("%s: not a BMP file" % file_path)
+            self.resources.append(Resource(2, None, res_id, language, data[14:], file_path))
+        elif kind.isdigit() or kind in NUMERIC_TYPES:
+            type_id = int(kind) if kind.isdigit() else NUMERIC_TYPES[kind]
+            self.resources.append(Resource(type_id, None, res_id, language, data, file_path))
+        else:
+            self.resources.append(Resource(0, kind, res_id, language, data, file_path))
+
+
 def parse_script(path):
-    base = os.path.dirname(os.path.abspath(path))
-    language = 0
-    next_icon_id = 1
-    resources = []
-    inputs = []
-    with open(path) as script:
-        for number, line in enumerate(script, 1):
-            stripped = line.strip()
-            if not stripped or stripped.startswith("//") or stripped.startswith("#"):
-                continue
-            lang = LANGUAGE.match(line)
-            if lang:
-                primary, sub = (int(v, 0) for v in lang.groups())
-                language = (sub << 10) | primary
-                continue
-            statement = STATEMENT.match(line)
-            if not statement:
-                raise SystemExit("%s:%d: cannot read this line" % (path, number))
-            res_id, kind, file_name = int(statement.group(1)), statement.group(2).upper(), statement.group(3)
-            file_path = os.path.join(base, file_name)
-            inputs.append(file_path)
-            with open(file_path, "rb") as f:
-                data = f.read()
-            if kind == "ICON":
-                images, group = split_icon(data, next_icon_id)
-                for image in images:
-                    resources.append(Resource(3, None, next_icon_id, language, image))
-                    next_icon_id += 1
-                resources.append(Resource(14, None, res_id, language, group))
-            elif kind == "BITMAP":
-                if data[:2] != b"BM":
-                    raise SystemExit("%s: not a BMP file" % file_path)
-                resources.append(Resource(2, None, res_id, language, data[14:]))
-            elif kind.isdigit() or kind in NUMERIC_TYPES:
-                type_id = int(kind) if kind.isdigit() else NUMERIC_TYPES[kind]
-                resources.append(Resource(type_id, None, res_id, language, data))
-            else:
-                resources.append(Resource(0, kind, res_id, language, data))
-    return resources, inputs
+    """The resources a script lists, and every file it read (for the build's dependencies)."""
+    state = _ScriptState()
+    state.read(path)
+    return state.resources, state.inputs
 
 
 def write_table(resources, out_path):

@@ -2,6 +2,8 @@
 // X11 implementation. Positions are client-area pixels.
 #pragma once
 
+#include "resources/resource_ids.h"
+
 namespace about {
 
 struct Rgb {
@@ -20,8 +22,8 @@ const Rgb kBackgroundColour = {177, 232, 179};  // light green: the window and b
 const Rgb kNoticeColour = {0, 51, 255};         // blue
 const Rgb kTitleColour = {0, 0, 0};             // black
 
-// BITMAP resource 101: the 110 x 83 picture of hearts, drawn at its own size.
-const int kPictureId = 101;
+// The 110 x 83 picture of hearts, drawn at its own size.
+const int kPictureId = RES_ABOUT_PICTURE;
 const int kPictureWidth = 110;
 const int kPictureHeight = 83;
 const int kPictureX = 142;

@@ -1,7 +1,6 @@
 """What the Linux and the Wine tests of the About window share: the layout as
 the user sees it, the picture it must show, and a stand-in browser."""
 import os
-import re
 import stat
 import tempfile
 import time
@@ -37,15 +36,14 @@ STEP_TIMEOUT = 90  # a safety net, not a speed bound
 
 
 def expected_picture():
-    """BITMAP 101 as the resource script names it, decoded by PIL: rows top to bottom, RGB."""
+    """The About picture as the resource script names it, decoded by PIL: rows top to bottom, RGB."""
     script = os.path.join(harness.SOURCE_DIR, "resources", "corvelle.rc")
-    with open(script, encoding="latin-1") as text:
-        for line in text:
-            match = re.match(r'\s*101\s+BITMAP\s+(?:\w+\s+)*"([^"]+)"', line)
-            if match:
-                path = os.path.join(os.path.dirname(script), match.group(1).replace("\\\\", "/"))
-                return numpy.asarray(Image.open(path).convert("RGB"))
-    raise AssertionError("resources/corvelle.rc lists no BITMAP 101")
+    picture_id = harness.resource_ids("resources/resource_ids.h")["RES_ABOUT_PICTURE"]
+    resources, _ = harness.embed_resources.parse_script(script)
+    for resource in resources:
+        if resource.type_id == 2 and resource.res_id == picture_id:
+            return numpy.asarray(Image.open(resource.source).convert("RGB"))
+    raise AssertionError("resources/corvelle.rc lists no BITMAP RES_ABOUT_PICTURE")
 
 
 def box(image, area):
@@ -71,10 +69,10 @@ def check_client_area(test, client):
     test.assertGreater(count(client, BACKGROUND), width * height // 2, "the background is not mostly light green")
 
     picture = expected_picture()
-    test.assertEqual(picture.shape[:2], (PICTURE_SIZE[1], PICTURE_SIZE[0]), "BITMAP 101 is not 110 x 83")
+    test.assertEqual(picture.shape[:2], (PICTURE_SIZE[1], PICTURE_SIZE[0]), "the About picture is not 110 x 83")
     shown = box(client, PICTURE_AT + PICTURE_SIZE)
     differing = int(numpy.any(shown != picture, axis=-1).sum())
-    test.assertEqual(differing, 0, "%d pixels of the picture at (142, 55) differ from BITMAP 101" % differing)
+    test.assertEqual(differing, 0, "%d pixels of the picture at (142, 55) differ from the About picture" % differing)
     # ... and the picture is exactly there: the pixels around it are background.
     x, y = PICTURE_AT
     test.assertEqual(count(client[y - 1, x:x + PICTURE_SIZE[0]], BACKGROUND), PICTURE_SIZE[0])

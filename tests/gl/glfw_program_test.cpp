@@ -12,6 +12,7 @@
 #include "gl/glfw_program.h"
 #include "gl/glfw_program_manager.h"
 #include "platform/platform.h"
+#include "resources/resource_ids.h"
 #include "tests/gl/test_resource_ids.h"
 
 namespace {
@@ -40,7 +41,7 @@ GLint ProgramParameter(GLuint program, GLenum name) {
 
 TEST(GLFWProgramTest, BackgroundProgramBuildsFromTheEmbeddedTexts) {
     GLFWProgramManager manager;
-    manager.AddProgram("BackgroundProgram", kHeartsVertex, kHeartsFragment);
+    manager.AddProgram("BackgroundProgram", RES_HEARTS_VERTEX_SHADER, RES_HEARTS_FRAGMENT_SHADER);
     GLFWProgram* program = manager.GetProgram("BackgroundProgram");
     ASSERT_NE(program, nullptr);
 
@@ -48,8 +49,8 @@ TEST(GLFWProgramTest, BackgroundProgramBuildsFromTheEmbeddedTexts) {
     EXPECT_EQ(glIsProgram(program->GetProgramId()), GL_TRUE);
     EXPECT_EQ(ProgramParameter(program->GetProgramId(), GL_LINK_STATUS), GL_TRUE);
     EXPECT_EQ(ProgramParameter(program->GetProgramId(), GL_ATTACHED_SHADERS), 2);
-    EXPECT_STREQ(program->vertexSource.data(), ExpectedText(kHeartsVertex, 16384).c_str());
-    EXPECT_STREQ(program->fragmentSource.data(), ExpectedText(kHeartsFragment, 16384).c_str());
+    EXPECT_STREQ(program->vertexSource.data(), ExpectedText(RES_HEARTS_VERTEX_SHADER, 16384).c_str());
+    EXPECT_STREQ(program->fragmentSource.data(), ExpectedText(RES_HEARTS_FRAGMENT_SHADER, 16384).c_str());
 
     program->Use();
     GLint current = 0;
@@ -60,7 +61,7 @@ TEST(GLFWProgramTest, BackgroundProgramBuildsFromTheEmbeddedTexts) {
 
 // SetTexture leaves the texture bound on the unit it names, and that unit active.
 TEST(GLFWProgramTest, SetTextureBindsOnTheNamedUnit) {
-    GLFWProgram program(kHeartsVertex, kHeartsFragment);
+    GLFWProgram program(RES_HEARTS_VERTEX_SHADER, RES_HEARTS_FRAGMENT_SHADER);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glActiveTexture(GL_TEXTURE0);
@@ -105,7 +106,7 @@ TEST(GLFWProgramTest, HeartsLocationsAreActiveOnlyForWhatTheShadersRead) {
         {Uniform, "cloudsTextureSize", false},
         {Uniform, "renderMode", false},
     };
-    GLFWProgram program(kHeartsVertex, kHeartsFragment);
+    GLFWProgram program(RES_HEARTS_VERTEX_SHADER, RES_HEARTS_FRAGMENT_SHADER);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const GLint location =
@@ -154,7 +155,7 @@ protected:
 };
 
 TEST_F(LocationCacheTest, EachNameReachesGlOnceWhateverItsLocation) {
-    GLFWProgram program(kHeartsVertex, kHeartsFragment);
+    GLFWProgram program(RES_HEARTS_VERTEX_SHADER, RES_HEARTS_FRAGMENT_SHADER);
     for (const char* name : {"noiseTexture", "iTime"}) {
         SCOPED_TRACE(name);
         const int before = s_uniformQueries;
@@ -172,7 +173,7 @@ TEST_F(LocationCacheTest, EachNameReachesGlOnceWhateverItsLocation) {
 // One cache for both kinds, keyed by name: the second kind gets the first
 // kind's answer without asking GL, although GL would answer -1.
 TEST_F(LocationCacheTest, UniformsAndAttributesShareOneCache) {
-    GLFWProgram program(kHeartsVertex, kHeartsFragment);
+    GLFWProgram program(RES_HEARTS_VERTEX_SHADER, RES_HEARTS_FRAGMENT_SHADER);
 
     const GLint position = program.GetAttribLocation("position");
     ASSERT_GE(position, 0);
@@ -190,24 +191,24 @@ TEST_F(LocationCacheTest, UniformsAndAttributesShareOneCache) {
 
 TEST(GLFWProgramManagerTest, AddProgramTwiceKeepsTheFirst) {
     GLFWProgramManager manager;
-    manager.AddProgram("BackgroundProgram", kHeartsVertex, kHeartsFragment);
+    manager.AddProgram("BackgroundProgram", RES_HEARTS_VERTEX_SHADER, RES_HEARTS_FRAGMENT_SHADER);
     GLFWProgram* first = manager.GetProgram("BackgroundProgram");
     ASSERT_NE(first, nullptr);
     const GLuint firstId = first->GetProgramId();
 
-    manager.AddProgram("BackgroundProgram", kPlainVertex, kPlainFragment);
+    manager.AddProgram("BackgroundProgram", TEST_PLAIN_VERTEX, TEST_PLAIN_FRAGMENT);
     EXPECT_EQ(manager.programs.size(), 1u);
     EXPECT_EQ(manager.GetProgram("BackgroundProgram"), first);
     EXPECT_EQ(first->GetProgramId(), firstId);
     EXPECT_EQ(glIsProgram(firstId), GL_TRUE);
-    EXPECT_STREQ(first->vertexSource.data(), ExpectedText(kHeartsVertex, 16384).c_str());
+    EXPECT_STREQ(first->vertexSource.data(), ExpectedText(RES_HEARTS_VERTEX_SHADER, 16384).c_str());
 }
 
 TEST(GLFWProgramManagerTest, ProgramsAreFoundByTheirOwnNamesOnly) {
     GLFWProgramManager manager;
     EXPECT_EQ(manager.GetProgram("BackgroundProgram"), nullptr);
-    manager.AddProgram("BackgroundProgram", kHeartsVertex, kHeartsFragment);
-    manager.AddProgram("Plain", kPlainVertex, kPlainFragment);
+    manager.AddProgram("BackgroundProgram", RES_HEARTS_VERTEX_SHADER, RES_HEARTS_FRAGMENT_SHADER);
+    manager.AddProgram("Plain", TEST_PLAIN_VERTEX, TEST_PLAIN_FRAGMENT);
     ASSERT_NE(manager.GetProgram("BackgroundProgram"), nullptr);
     ASSERT_NE(manager.GetProgram("Plain"), nullptr);
     EXPECT_NE(manager.GetProgram("BackgroundProgram"), manager.GetProgram("Plain"));
@@ -233,13 +234,13 @@ TEST(LoadTextResourceTest, ReadsUpToTheTildeTheEndOrTheLimit) {
         std::size_t limit;
         std::size_t expectedLength;
     } cases[] = {
-        {"hearts vertex text", kHeartsVertex, 16384, ResourceText(kHeartsVertex).size() - 3},  // "~\r\n"
-        {"tilde inside the body", kTildeInBodyVertex, 16384, ResourceText(kPlainVertex).size() - 5},  // "//~\r\n"
-        {"no tilde", kNoTildeFragment, 16384, ResourceText(kNoTildeFragment).size()},
-        {"20,000 bytes before the tilde", kLongVertex, 16384, 16384},
-        {"exactly 16,384 bytes before the tilde", kLimitVertex, 16384, 16384},
-        {"small limit", kPlainVertex, 10, 10},
-        {"missing resource", kMissingText, 16384, 0},
+        {"hearts vertex text", RES_HEARTS_VERTEX_SHADER, 16384, ResourceText(RES_HEARTS_VERTEX_SHADER).size() - 3},  // "~\r\n"
+        {"tilde inside the body", TEST_TILDE_IN_BODY_VERTEX, 16384, ResourceText(TEST_PLAIN_VERTEX).size() - 5},  // "//~\r\n"
+        {"no tilde", TEST_NO_TILDE_FRAGMENT, 16384, ResourceText(TEST_NO_TILDE_FRAGMENT).size()},
+        {"20,000 bytes before the tilde", TEST_LONG_VERTEX, 16384, 16384},
+        {"exactly 16,384 bytes before the tilde", TEST_LIMIT_VERTEX, 16384, 16384},
+        {"small limit", TEST_PLAIN_VERTEX, 10, 10},
+        {"missing resource", TEST_MISSING_TEXT, 16384, 0},
     };
     const char kUntouched = 0x55;
     for (const auto& c : cases) {
@@ -261,10 +262,10 @@ TEST(GLFWProgramTest, TextsCutByTheConventionCompile) {
         int vertex;
         int fragment;
     } cases[] = {
-        {"tilde inside the body", kTildeInBodyVertex, kPlainFragment},
-        {"no tilde", kPlainVertex, kNoTildeFragment},
-        {"longer than the limit", kLongVertex, kPlainFragment},
-        {"exactly the limit", kLimitVertex, kPlainFragment},
+        {"tilde inside the body", TEST_TILDE_IN_BODY_VERTEX, TEST_PLAIN_FRAGMENT},
+        {"no tilde", TEST_PLAIN_VERTEX, TEST_NO_TILDE_FRAGMENT},
+        {"longer than the limit", TEST_LONG_VERTEX, TEST_PLAIN_FRAGMENT},
+        {"exactly the limit", TEST_LIMIT_VERTEX, TEST_PLAIN_FRAGMENT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,12 +328,12 @@ TEST(GLFWProgramFailureTest, CompileAndLinkFailuresShowTheLogAndEndWithExitCodeZ
         int fragment;
         const char* message;
     } cases[] = {
-        {"broken fragment shader", kPlainVertex, kBrokenFragment, "Fragment shader compilation error"},
-        {"broken vertex shader", kBrokenVertex, kPlainFragment, "Vertex shader compilation error"},
+        {"broken fragment shader", TEST_PLAIN_VERTEX, TEST_BROKEN_FRAGMENT, "Fragment shader compilation error"},
+        {"broken vertex shader", TEST_BROKEN_VERTEX, TEST_PLAIN_FRAGMENT, "Vertex shader compilation error"},
         // The fragment shader is never compiled after the vertex shader failed.
-        {"both broken", kBrokenVertex, kBrokenFragment, "Vertex shader compilation error"},
-        {"missing vertex text", kMissingText, kPlainFragment, "Vertex shader compilation error"},
-        {"no fragment main", kPlainVertex, kNoMainFragment, "Shader program link error"},
+        {"both broken", TEST_BROKEN_VERTEX, TEST_BROKEN_FRAGMENT, "Vertex shader compilation error"},
+        {"missing vertex text", TEST_MISSING_TEXT, TEST_PLAIN_FRAGMENT, "Vertex shader compilation error"},
+        {"no fragment main", TEST_PLAIN_VERTEX, TEST_NO_MAIN_FRAGMENT, "Shader program link error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

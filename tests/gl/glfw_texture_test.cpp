@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gl/glfw_texture.h"
+#include "resources/resource_ids.h"
 #include "tests/gl/test_resource_ids.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST(GLFWTextureTest, StorageHasTheTablesLevelsInFloatRgba) {
         int resource;
         int size;
         int levels;
-    } cases[] = {{kMissingBitmap, 256, 8}, {kBlocks4x4, 4, 2}, {kTexels2x2, 2, 1}, {kTexel1x1, 1, 1}};
+    } cases[] = {{TEST_MISSING_BITMAP, 256, 8}, {TEST_BLOCKS_4X4, 4, 2}, {TEST_TEXELS_2X2, 2, 1}, {TEST_TEXEL_1X1, 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         GLFWTexture texture(c.resource, c.size);
@@ -78,7 +79,7 @@ TEST(GLFWTextureTest, StorageHasTheTablesLevelsInFloatRgba) {
 }
 
 TEST(GLFWTextureTest, MissingBitmapGivesBlack) {
-    GLFWTexture texture(kMissingBitmap, 2);
+    GLFWTexture texture(TEST_MISSING_BITMAP, 2);
     const std::vector<float> texels = ReadLevel(0, 2);
     for (float value : texels) EXPECT_EQ(value, 0.0f);
     GLuint id = texture.GetTextureId();
@@ -95,14 +96,14 @@ TEST(GLFWTextureTest, LevelsHoldTheBitmapBottomRowFirst) {
         int level;
         Texel texels[4];
     } cases[] = {
-        {"level 0 of 2 x 2", kTexels2x2, 2, 0,
+        {"level 0 of 2 x 2", TEST_TEXELS_2X2, 2, 0,
          {
              {1.0f, 128.0f / 255.0f, 0.0f, 0.0f},  // bottom-left: B 0, G 128, R 255, A 0
              FromBytes(10, 20, 30, 40),            // bottom-right
              FromBytes(50, 60, 70, 80),            // top-left
              {1.0f, 1.0f, 1.0f, 1.0f},             // top-right
          }},
-        {"level 1 of 4 x 4 in blocks", kBlocks4x4, 4, 1,
+        {"level 1 of 4 x 4 in blocks", TEST_BLOCKS_4X4, 4, 1,
          {FromBytes(0, 0, 255, 0), FromBytes(0, 255, 0, 51), FromBytes(255, 0, 0, 102),
           FromBytes(255, 255, 255, 255)}},
     };
@@ -126,7 +127,7 @@ TEST(GLFWTextureTest, ParametersAndBindingAfterConstruction) {
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, other);
 
-    GLFWTexture texture(kTexels2x2, 2);
+    GLFWTexture texture(TEST_TEXELS_2X2, 2);
 
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
@@ -152,7 +153,7 @@ TEST(GLFWTextureTest, ParametersAndBindingAfterConstruction) {
 // The copy itself, for a picture that is not square and has no alpha.
 TEST(GLFWTextureTest, LoadBitmapTexelsKeepsRowsOfTheGivenWidth) {
     std::vector<float> buffer(3 * 2 * 4, -1.0f);
-    GLFWTexture::LoadBitmapTexels(buffer.data(), kTexels3x2Rgb, 3, 2);
+    GLFWTexture::LoadBitmapTexels(buffer.data(), TEST_TEXELS_3X2_RGB, 3, 2);
     const Texel expected[] = {FromBytes(1, 2, 3, 0),    FromBytes(4, 5, 6, 0),    FromBytes(7, 8, 9, 0),
                               FromBytes(10, 11, 12, 0), FromBytes(13, 14, 15, 0), FromBytes(16, 17, 18, 0)};
     for (int k = 0; k < 6; ++k) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "gl/glfw_program.h"
+#include "resources/resource_ids.h"
 #include "tests/gl/test_resource_ids.h"
 
 namespace {
@@ -191,7 +192,7 @@ TEST(HeartsShaderTest, PixelsMatchTheReference) {
         // Wide enough to show the 51st ball, the nearest (depth 2), far left at uv.x = -3.
         {192, 24, 2.25f},
     };
-    GLFWProgram program(kHeartsVertex, kHeartsFragment);
+    GLFWProgram program(RES_HEARTS_VERTEX_SHADER, RES_HEARTS_FRAGMENT_SHADER);
     std::set<int> ballsChecked;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at " << c.time << " s");

@@ -10,12 +10,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import harness  # noqa: E402
 from harness import Desktop, WinePrefix, windows_program  # noqa: E402
 
-# Resource ids of gl_tests.rc.
-HEARTS_FRAGMENT, HEARTS_VERTEX = 136, 137
-PLAIN_VERTEX, PLAIN_FRAGMENT = 401, 402
-BROKEN_VERTEX, BROKEN_FRAGMENT = 403, 404
-NO_MAIN_FRAGMENT = 405
-MISSING_TEXT = 499
+# Resource ids of gl_tests.rc, from the headers it includes.
+IDS = harness.resource_ids("resources/resource_ids.h", "tests/gl/test_resource_ids.h")
+HEARTS_FRAGMENT, HEARTS_VERTEX = IDS["RES_HEARTS_FRAGMENT_SHADER"], IDS["RES_HEARTS_VERTEX_SHADER"]
+PLAIN_VERTEX, PLAIN_FRAGMENT = IDS["TEST_PLAIN_VERTEX"], IDS["TEST_PLAIN_FRAGMENT"]
+BROKEN_VERTEX, BROKEN_FRAGMENT = IDS["TEST_BROKEN_VERTEX"], IDS["TEST_BROKEN_FRAGMENT"]
+NO_MAIN_FRAGMENT = IDS["TEST_NO_MAIN_FRAGMENT"]
+MISSING_TEXT = IDS["TEST_MISSING_TEXT"]
 
 
 class GlProbeTestCase(unittest.TestCase):

@@ -1,24 +1,25 @@
-// Ids of the resources in gl_tests.rc.
+// Ids of the test resources in gl_tests.rc (which also lists the product's
+// shader texts under their ids of resources/resource_ids.h). Only #define lines
+// and // comments: a resource compiler reads this file.
 #pragma once
 
-enum TestResource {
-    kHeartsFragment = 136,
-    kHeartsVertex = 137,
+// BITMAP: small pictures of known texels (make_test_resources.py).
+#define TEST_TEXELS_2X2 301
+#define TEST_TEXEL_1X1 302
+#define TEST_BLOCKS_4X4 303
+#define TEST_TEXELS_3X2_RGB 304
+// An id no script lists.
+#define TEST_MISSING_BITMAP 399
 
-    kTexels2x2 = 301,
-    kTexel1x1 = 302,
-    kBlocks4x4 = 303,
-    kTexels3x2Rgb = 304,
-    kMissingBitmap = 399,
-
-    kPlainVertex = 401,
-    kPlainFragment = 402,
-    kBrokenVertex = 403,
-    kBrokenFragment = 404,
-    kNoMainFragment = 405,
-    kTildeInBodyVertex = 406,
-    kNoTildeFragment = 407,
-    kLongVertex = 408,
-    kLimitVertex = 409,
-    kMissingText = 499,
-};
+// TEXTFILE: shader texts that compile, fail, or bend the text convention.
+#define TEST_PLAIN_VERTEX 401
+#define TEST_PLAIN_FRAGMENT 402
+#define TEST_BROKEN_VERTEX 403
+#define TEST_BROKEN_FRAGMENT 404
+#define TEST_NO_MAIN_FRAGMENT 405
+#define TEST_TILDE_IN_BODY_VERTEX 406
+#define TEST_NO_TILDE_FRAGMENT 407
+#define TEST_LONG_VERTEX 408
+#define TEST_LIMIT_VERTEX 409
+// An id no script lists.
+#define TEST_MISSING_TEXT 499

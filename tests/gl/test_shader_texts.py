@@ -2,11 +2,17 @@
 lines, one tilde only, in the last line "//~", and less than 16,384 bytes
 before it."""
 import os
+import sys
 import unittest
 
 SOURCE_DIR = os.environ.get("CORVELLE_SOURCE_DIR") or os.path.abspath(
     os.path.join(os.path.dirname(__file__), "..", ".."))
-SHADERS = {136: "hearts.frag", 137: "hearts.vert"}
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
+import embed_resources  # noqa: E402
+
+IDS = embed_resources.read_defines(os.path.join(SOURCE_DIR, "resources", "resource_ids.h"))
+SHADERS = {IDS["RES_HEARTS_FRAGMENT_SHADER"]: "hearts.frag", IDS["RES_HEARTS_VERTEX_SHADER"]: "hearts.vert"}
+RUSSIAN = 1049
 
 
 class ShaderTextTest(unittest.TestCase):
@@ -27,15 +33,15 @@ class ShaderTextTest(unittest.TestCase):
                 data.decode("ascii")
 
     def test_resource_script_lists_them_with_language_1049(self):
-        with open(os.path.join(SOURCE_DIR, "resources", "corvelle.rc")) as f:
-            lines = [line.strip() for line in f]
+        script = os.path.join(SOURCE_DIR, "resources", "corvelle.rc")
+        resources, _ = embed_resources.parse_script(script)
+        listed = {(r.type_name, r.res_id): r for r in resources}
         for res_id, name in SHADERS.items():
             with self.subTest(name=name):
-                statement = '%d TEXTFILE "shaders/%s"' % (res_id, name)
-                self.assertIn(statement, lines)
-                languages = [line for line in lines[:lines.index(statement)] if line.startswith("LANGUAGE")]
-                self.assertEqual(languages[-1].replace(" ", ""), "LANGUAGE0x19,0x01")
-
+                resource = listed[("TEXTFILE", res_id)]
+                self.assertEqual(os.path.realpath(resource.source),
+                                 os.path.realpath(os.path.join(SOURCE_DIR, "resources", "shaders", name)))
+                self.assertEqual(resource.language, RUSSIAN)
 
 if __name__ == "__main__":
     unittest.main()

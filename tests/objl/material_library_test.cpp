@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "objl/model_loader.h"
+#include "resources/resource_ids.h"
 #include "tests/objl/objl_expect.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST(MaterialLibrary, DefaultsAreZero) {
 
 TEST(MaterialLibrary, EmbeddedLibrary) {
     objl::ModelLoader loader;
-    EXPECT_TRUE(loader.loadMaterialResource(140));
+    EXPECT_TRUE(loader.loadMaterialResource(RES_RECTANGLE_MATERIALS));
     ASSERT_EQ(loader.materials.size(), 1u);
     Material expected = Named("wire_198225087");
     expected.ambient = Vector3(0.7765f, 0.8824f, 0.3412f);
@@ -121,8 +122,8 @@ TEST(MaterialLibrary, Libraries) {
 
 TEST(MaterialLibrary, LoadsAppend) {
     objl::ModelLoader loader;
-    loader.loadMaterialResource(140);
-    loader.loadMaterialResource(140);
+    loader.loadMaterialResource(RES_RECTANGLE_MATERIALS);
+    loader.loadMaterialResource(RES_RECTANGLE_MATERIALS);
     ASSERT_EQ(loader.materials.size(), 2u);
     EXPECT_EQ(loader.materials[0].name, "wire_198225087");
     EXPECT_EQ(loader.materials[1].name, "wire_198225087");

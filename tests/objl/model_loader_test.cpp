@@ -9,6 +9,8 @@
 
 #include "objl/model_loader.h"
 #include "objl/text_utilities.h"
+#include "resources/resource_ids.h"
+#include "tests/objl/fixtures/objl_test_ids.h"
 #include "tests/objl/objl_expect.h"
 
 namespace {
@@ -34,7 +36,7 @@ const std::string kCounts = "\r- Plane001\t| vertices > 4\t| texcoords > 4\t| no
 
 TEST(ModelLoader, EmbeddedRectangle) {
     Loaded loaded;
-    Load(loaded, objl::readTextResource(141), objl::readTextResource(140));
+    Load(loaded, objl::readTextResource(RES_RECTANGLE_MODEL), objl::readTextResource(RES_RECTANGLE_MATERIALS));
     ASSERT_TRUE(loaded.result.ok) << loaded.result.error;
     EXPECT_EQ(loaded.result.error, "");
     const objl::ModelLoader& loader = loaded.loader;
@@ -71,7 +73,7 @@ TEST(ModelLoader, EmbeddedRectangle) {
 
 TEST(ModelLoader, EmbeddedRectangleFromResources) {
     objl::ModelLoader loader;
-    ASSERT_TRUE(loader.loadFromResources(141, 140));
+    ASSERT_TRUE(loader.loadFromResources(RES_RECTANGLE_MODEL, RES_RECTANGLE_MATERIALS));
     ASSERT_EQ(loader.meshes.size(), 1u);
     EXPECT_EQ(loader.meshes[0].name, "Plane001");
     EXPECT_EQ(loader.meshes[0].material.name, "wire_198225087");
@@ -219,7 +221,7 @@ TEST(ModelLoader, NothingToLoadIsFalse) {
         EXPECT_EQ(loaded.result.error, "the OBJ text gave no mesh, vertex or index") << text;
     }
     objl::ModelLoader loader;
-    EXPECT_FALSE(loader.loadFromResources(999, 140));
+    EXPECT_FALSE(loader.loadFromResources(999, RES_RECTANGLE_MATERIALS));
 }
 
 TEST(ModelLoader, MalformedInputGivesFalseWithTheReason) {
@@ -261,13 +263,13 @@ TEST(ModelLoader, MalformedInputGivesFalseWithTheReason) {
 
 TEST(ModelLoader, LoadFromResourcesCatchesTheErrors) {
     objl::ModelLoader loader;
-    EXPECT_FALSE(loader.loadFromResources(142, 140));  // a "v" line with "abc"
+    EXPECT_FALSE(loader.loadFromResources(TEST_BAD_NUMBER_MODEL, RES_RECTANGLE_MATERIALS));
     EXPECT_TRUE(loader.allVertices.empty());
-    EXPECT_FALSE(loader.loadFromResources(143, 140));  // a face naming position 4 of 3
+    EXPECT_FALSE(loader.loadFromResources(TEST_BAD_INDEX_MODEL, RES_RECTANGLE_MATERIALS));
     ASSERT_EQ(loader.meshes.size(), 1u);
     EXPECT_EQ(loader.meshes[0].name, "a");
     // The loader is still usable afterwards.
-    EXPECT_TRUE(loader.loadFromResources(141, 140));
+    EXPECT_TRUE(loader.loadFromResources(RES_RECTANGLE_MODEL, RES_RECTANGLE_MATERIALS));
     EXPECT_EQ(loader.meshes.size(), 1u);
     EXPECT_EQ(loader.meshes[0].name, "Plane001");
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "objl/text_utilities.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -214,9 +215,9 @@ TEST(TextUtilities, ReadTextResourceGivesTheEmbeddedBytes) {
     const std::string mtl = FixtureBytes("rectangle_object.mtl");
     ASSERT_EQ(obj.size(), 551u);
     ASSERT_EQ(mtl.size(), 242u);
-    EXPECT_EQ(objl::readTextResource(141), obj);
-    EXPECT_EQ(objl::readTextResource(140), mtl);
-    EXPECT_EQ(objl::readTextResource(141 + 0x10000), obj);  // only the low 16 bits count
+    EXPECT_EQ(objl::readTextResource(RES_RECTANGLE_MODEL), obj);
+    EXPECT_EQ(objl::readTextResource(RES_RECTANGLE_MATERIALS), mtl);
+    EXPECT_EQ(objl::readTextResource(RES_RECTANGLE_MODEL + 0x10000), obj);  // only the low 16 bits count
     EXPECT_EQ(objl::readTextResource(999), "");
 }
 

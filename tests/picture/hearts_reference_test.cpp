@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/picture/hearts_reference.h"
+#include "picture/hearts_reference.h"
 
 namespace picture {
 namespace {

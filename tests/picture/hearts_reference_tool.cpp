@@ -9,21 +9,17 @@
 // the same time and size, as an RGBA8 framebuffer would hold it, and prints
 // one line per check. Exit codes: 0 written / similar, 1 not similar,
 // 2 wrong arguments or an unreadable frame.
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "tests/picture/hearts_reference.h"
-#include "tests/picture/picture_measure.h"
+#include "picture/hearts_reference.h"
+#include "picture/picture_measure.h"
+#include "tools/tool-options/tool_options.h"
 
 namespace {
 
 using picture::CHeartsReference;
 using picture::CRgbaImage;
-
-constexpr int kMaxSide = 4096;
 
 struct Arguments {
     std::string command;
@@ -42,30 +38,6 @@ int Usage(const std::string& problem) {
     return 2;
 }
 
-bool ParseTime(const char* text, float& time) {
-    char* end = nullptr;
-    errno = 0;
-    const float value = std::strtof(text, &end);
-    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value) || value < 0.0f) return false;
-    time = value;
-    return true;
-}
-
-bool ParseSide(const char* text, char*& end, int& side) {
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || errno != 0 || value < 1 || value > kMaxSide) return false;
-    side = static_cast<int>(value);
-    return true;
-}
-
-bool ParseSize(const char* text, int& width, int& height) {
-    char* end = nullptr;
-    if (!ParseSide(text, end, width) || *end != 'x') return false;
-    const char* rest = end + 1;
-    return ParseSide(rest, end, height) && *end == '\0';
-}
-
 bool ParseArguments(int argc, char** argv, Arguments& args, std::string& problem) {
     if (argc < 2) {
         problem = "no command";
@@ -76,34 +48,11 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& problem
         problem = "unknown command \"" + args.command + "\"";
         return false;
     }
-    const std::string fileOption = args.command == "render" ? "--out" : "--frame";
-    bool haveTime = false, haveSize = false;
-    for (int n = 2; n < argc; n += 2) {
-        const std::string option = argv[n];
-        if (n + 1 >= argc) {
-            problem = option + " needs a value";
-            return false;
-        }
-        const char* value = argv[n + 1];
-        if (option == "--time") {
-            haveTime = ParseTime(value, args.time);
-            if (!haveTime) problem = "--time wants a number of seconds, 0 or more";
-        } else if (option == "--size") {
-            haveSize = ParseSize(value, args.width, args.height);
-            if (!haveSize) problem = "--size wants WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSide);
-        } else if (option == fileOption) {
-            args.file = value;
-        } else {
-            problem = "unknown option " + option;
-            return false;
-        }
-        if (!problem.empty()) return false;
-    }
-    if (!haveTime || !haveSize || args.file.empty()) {
-        problem = "--time, --size and " + fileOption + " are all needed";
-        return false;
-    }
-    return true;
+    CToolOptions reader;
+    reader.Seconds("--time", &args.time, true);
+    reader.Size("--size", &args.width, &args.height, true);
+    reader.Text(args.command == "render" ? "--out" : "--frame", &args.file, true);
+    return reader.Read(argc, argv, 2, &problem);
 }
 
 int Render(const Arguments& args) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/picture/hearts_reference.h"
+#include "picture/hearts_reference.h"
 
 namespace picture {
 namespace {

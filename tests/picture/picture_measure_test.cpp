@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/picture/hearts_reference.h"
-#include "tests/picture/picture_measure.h"
+#include "picture/hearts_reference.h"
+#include "picture/picture_measure.h"
 
 namespace picture {
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/picture/rgba_image.h"
+#include "picture/rgba_image.h"
 
 namespace picture {
 namespace {

@@ -1,4 +1,4 @@
-// BITMAP 101 and 223 as the screensaver reads them: through the platform
+// The About picture and the noise picture as the screensaver reads them: through the platform
 // layer's LoadBitmapPixels, from the resource table the product links.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ struct BitmapCase {
 };
 
 const BitmapCase kBitmaps[] = {
-    {101, 110, 83, 24},   // the About window's picture
-    {223, 256, 256, 32},  // the noise picture
+    {RES_ABOUT_PICTURE, 110, 83, 24},   // the About window's picture
+    {RES_NOISE_PICTURE, 256, 256, 32},  // the noise picture
 };
 
 std::uint32_t U32(const unsigned char* p) {
@@ -90,7 +91,7 @@ TEST(EmbeddedBitmaps, DecodeToTheirOwnPixels) {
 
 TEST(EmbeddedBitmaps, NoiseGreenIsRedShiftedBy37And17) {
     std::vector<unsigned char> bgra;
-    ASSERT_TRUE(platform::LoadBitmapPixels(223, 256, 256, bgra));
+    ASSERT_TRUE(platform::LoadBitmapPixels(RES_NOISE_PICTURE, 256, 256, bgra));
     int wrongGreen = 0;
     int greenEqualsRed = 0;
     for (int y = 0; y < 256; ++y) {

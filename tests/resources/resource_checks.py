@@ -13,9 +13,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 from pe_resources import Resource  # noqa: E402
+from harness import SOURCE_DIR, resource_ids  # noqa: E402
 
-SOURCE_DIR = os.environ.get("CORVELLE_SOURCE_DIR", os.path.join(HERE, "..", ".."))
 RESOURCES_DIR = os.path.join(SOURCE_DIR, "resources")
+IDS = resource_ids("resources/resource_ids.h")
 
 BITMAP, ICON, GROUP_ICON, MANIFEST = 2, 3, 14, 24
 RUSSIAN, US_ENGLISH = 1049, 1033
@@ -28,16 +29,16 @@ ICON_IMAGES = [(32, 4, 744), (16, 4, 296), (32, 8, 2216), (16, 8, 1384), (32, 32
 # (None for icon images and groups, which come from the .ico file).
 Expected = collections.namedtuple("Expected", "type id language size source")
 EXPECTED = [
-    Expected("TEXTFILE", 136, RUSSIAN, None, "shaders/hearts.frag"),
-    Expected("TEXTFILE", 137, RUSSIAN, None, "shaders/hearts.vert"),
-    Expected("TEXTFILE", 140, RUSSIAN, None, "model/rectangle.mtl"),
-    Expected("TEXTFILE", 141, RUSSIAN, None, "model/rectangle.obj"),
-    Expected(BITMAP, 101, RUSSIAN, 27598, "bitmaps/about_hearts.bmp"),
-    Expected(BITMAP, 223, RUSSIAN, 262186, "bitmaps/noise.bmp"),
-    Expected(GROUP_ICON, 102, RUSSIAN, 90, None),
-    Expected(GROUP_ICON, 113, RUSSIAN, 90, None),
-    Expected(MANIFEST, 1, US_ENGLISH, None, "corvelle.manifest"),
-    Expected("PNG", 124, RUSSIAN, None, "logo/kestrova_logo.png"),
+    Expected("TEXTFILE", IDS["RES_HEARTS_FRAGMENT_SHADER"], RUSSIAN, None, "shaders/hearts.frag"),
+    Expected("TEXTFILE", IDS["RES_HEARTS_VERTEX_SHADER"], RUSSIAN, None, "shaders/hearts.vert"),
+    Expected("TEXTFILE", IDS["RES_RECTANGLE_MATERIALS"], RUSSIAN, None, "model/rectangle.mtl"),
+    Expected("TEXTFILE", IDS["RES_RECTANGLE_MODEL"], RUSSIAN, None, "model/rectangle.obj"),
+    Expected(BITMAP, IDS["RES_ABOUT_PICTURE"], RUSSIAN, 27598, "bitmaps/about_hearts.bmp"),
+    Expected(BITMAP, IDS["RES_NOISE_PICTURE"], RUSSIAN, 262186, "bitmaps/noise.bmp"),
+    Expected(GROUP_ICON, IDS["RES_ICON_GROUP"], RUSSIAN, 90, None),
+    Expected(GROUP_ICON, IDS["RES_SECOND_ICON_GROUP"], RUSSIAN, 90, None),
+    Expected(MANIFEST, IDS["RES_MANIFEST"], US_ENGLISH, None, "corvelle.manifest"),
+    Expected("PNG", IDS["RES_MAKER_LOGO"], RUSSIAN, None, "logo/kestrova_logo.png"),
 ] + [Expected(ICON, first + i, RUSSIAN, size, None)
      for first in (1, 7) for i, (_, _, size) in enumerate(ICON_IMAGES)]
 
@@ -139,7 +140,7 @@ class ResourceChecks:
                     self.assertEqual(res.data, source[14:] if e.type == BITMAP else source)
 
     def test_noise_picture(self):
-        data = self.find(BITMAP, 223).data
+        data = self.find(BITMAP, IDS["RES_NOISE_PICTURE"]).data
         self.assertEqual(dib_header(data), (256, 256, 1, 32, 0, 262144, 0))
         self.assertEqual(data[-2:], b"\0\0")
         pixels = data[40:40 + 262144]
@@ -159,7 +160,7 @@ class ResourceChecks:
         self.assertLess(abs(correlation(red, green)), 0.02)
 
     def test_about_picture(self):
-        data = self.find(BITMAP, 101).data
+        data = self.find(BITMAP, IDS["RES_ABOUT_PICTURE"]).data
         self.assertEqual(dib_header(data), (110, 83, 1, 24, 0, 332 * 83, 0))
         self.assertEqual(data[-2:], b"\0\0")
         pixels = [data[40 + row * 332 + 3 * column:40 + row * 332 + 3 * column + 3]
@@ -173,7 +174,7 @@ class ResourceChecks:
         self.assertLess(other, len(pixels) // 4)
 
     def test_icon_groups(self):
-        for group_id, first in ((102, 1), (113, 7)):
+        for group_id, first in ((IDS["RES_ICON_GROUP"], 1), (IDS["RES_SECOND_ICON_GROUP"], 7)):
             with self.subTest(group=group_id):
                 group = self.find(GROUP_ICON, group_id).data
                 self.assertEqual(struct.unpack_from("<HHH", group), (0, 1, 6))
@@ -190,15 +191,16 @@ class ResourceChecks:
                 self.assertEqual(self.find(ICON, 7 + i).data, self.find(ICON, 1 + i).data)
 
     def test_logo(self):
-        data = self.find("PNG", 124).data
+        data = self.find("PNG", IDS["RES_MAKER_LOGO"]).data
         self.assertEqual(data[:8], b"\x89PNG\r\n\x1a\n")
         length, chunk, width, height, depth, colour_type = struct.unpack_from(">I4sIIBB", data, 8)
         self.assertEqual((length, chunk, width, height, depth, colour_type), (13, b"IHDR", 2400, 2400, 8, 6))
         self.assertLess(len(data), 1 << 20)
 
     def test_model_texts(self):
-        for res_id, expected_data, expected_comments in ((141, OBJ_DATA_LINES, OBJ_COMMENT_LINES),
-                                                         (140, MTL_DATA_LINES, [])):
+        texts = ((IDS["RES_RECTANGLE_MODEL"], OBJ_DATA_LINES, OBJ_COMMENT_LINES),
+                 (IDS["RES_RECTANGLE_MATERIALS"], MTL_DATA_LINES, []))
+        for res_id, expected_data, expected_comments in texts:
             with self.subTest(id=res_id):
                 data = self.find("TEXTFILE", res_id).data
                 self.assertNotIn(b"~", data)
@@ -206,7 +208,7 @@ class ResourceChecks:
                 self.assertTrue(lines[0].startswith("# ") and lines[1].startswith("# "), "two comment lines on top")
                 self.assertEqual([line for line in lines if line and not line.startswith("#")], expected_data)
                 self.assertEqual([line for line in lines[2:] if line.startswith("#")], expected_comments)
-        obj = text_lines(self.find("TEXTFILE", 141).data)
+        obj = text_lines(self.find("TEXTFILE", IDS["RES_RECTANGLE_MODEL"]).data)
         start = obj.index("o Plane001")
         self.assertEqual(obj[start:start + 5], OBJ_DATA_LINES[10:15], "o, g, usemtl and f lines follow one another")
         at = obj.index("# object Plane001")

@@ -72,6 +72,11 @@ CASES = [
     ("icon directory with zero planes and bits and a reserved byte",
      'LANGUAGE 0x19, 0x01\n5 ICON "z.ico"\n',
      {"z.ico": icon_file([(32, 16, 7, 0, 0), (16, 2, 0, 0, 0), (48, 0, 9, 0, 0), (24, 16, 0, 2, 8)])}),
+    ("ids named by #define, in an included header and in the script",
+     '#include "ids.h"\n#define LOGO 0x7C\nLANGUAGE 0x19, 0x01\nSAME_TEXT TEXTFILE "a.txt"\nLOGO PNG "b.png"\n'
+     'ICONS ICON "i.ico"\n',
+     {"ids.h": b"// ids\n#pragma once\n#define TEXT 136  // a text\n#define SAME_TEXT TEXT\n#define ICONS 102\n",
+      "a.txt": b"line\r\n", "b.png": b"\x89PNG not really", "i.ico": icon_file([(32, 16, 0, 1, 4)])}),
 ]
 
 
@@ -97,6 +102,19 @@ class EmbedResourcesTest(unittest.TestCase):
                 ours, _ = embed_resources.parse_script(script_path)
                 from_script = [(r.type_name if r.type_name else r.type_id, r.res_id, r.language, r.data) for r in ours]
                 self.assertEqual(sorted(from_script, key=repr), sorted(from_windres, key=repr))
+
+    def test_an_id_that_nothing_defines_is_refused(self):
+        # windres would make such a name a resource named by text, which our
+        # resource table cannot hold: the embedder stops instead.
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "a.txt"), "wb") as f:
+                f.write(b"text")
+            script_path = os.path.join(folder, "test.rc")
+            with open(script_path, "w") as f:
+                f.write('#define KNOWN 7\nKNOWN TEXTFILE "a.txt"\nUNKNOWN TEXTFILE "a.txt"\n')
+            with self.assertRaises(SystemExit) as stopped:
+                embed_resources.parse_script(script_path)
+            self.assertIn("test.rc:3: UNKNOWN", str(stopped.exception))
 
 
 if __name__ == "__main__":

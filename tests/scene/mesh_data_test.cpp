@@ -5,15 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "gl/glfw_mesh_data.h"
+#include "resources/resource_ids.h"
+#include "tests/scene/fixtures/scene_test_ids.h"
 
 namespace {
 
-const int kRectangleObj = 141;
-const int kRectangleMtl = 140;
-const int kTwoMeshesObj = 500;
-const int kTwoMeshesMtl = 501;
-const int kRepeatedCornerObj = 502;
-const int kMissingObj = 999;
+const int kRectangleObj = RES_RECTANGLE_MODEL;
+const int kRectangleMtl = RES_RECTANGLE_MATERIALS;
+const int kTwoMeshesObj = TEST_TWO_MESHES_MODEL;
+const int kTwoMeshesMtl = TEST_TWO_MATERIALS;
+const int kRepeatedCornerObj = TEST_REPEATED_CORNER_MODEL;
+const int kMissingObj = 999;  // listed nowhere
 
 void ExpectTriple(const float* values, float x, float y, float z, const char* what, int vertex) {
     EXPECT_FLOAT_EQ(values[0], x) << what << " of vertex " << vertex;

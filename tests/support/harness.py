@@ -26,6 +26,17 @@ WINDOWS_BIN = os.environ.get("CORVELLE_WINDOWS_BIN") or os.path.join(SOURCE_DIR,
 
 SCREENSAVER_TITLE = "Corvelle Screensaver"
 
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
+import embed_resources  # noqa: E402
+
+
+def resource_ids(*headers):
+    """The ids the given headers (paths from the source root) define, by name."""
+    ids = {}
+    for header in headers:
+        ids.update(embed_resources.read_defines(os.path.join(SOURCE_DIR, header)))
+    return ids
+
 
 def linux_program(name="corvelle"):
     return os.path.join(LINUX_BIN, name)

@@ -1,4 +1,4 @@
-#include "tests/picture/picture_measure.h"
+#include "picture/picture_measure.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tests/picture/rgba_image.h"
+#include "picture/rgba_image.h"
 
 #include <cmath>
 #include <fstream>

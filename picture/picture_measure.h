@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/picture/rgba_image.h"
+#include "picture/rgba_image.h"
 
 namespace picture {
 

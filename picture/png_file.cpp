@@ -1,4 +1,4 @@
-#include "tools/corvelle-still/png_file.h"
+#include "picture/png_file.h"
 
 #include <zlib.h>
 
@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+namespace picture {
 namespace {
 
 void PutU32(std::vector<unsigned char>& out, std::uint32_t value) {
@@ -62,3 +63,5 @@ bool WritePngFile(const std::string& path, int width, int height, const std::vec
     }
     return true;
 }
+
+}  // namespace picture

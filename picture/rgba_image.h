@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/picture/shader_math.h"
+#include "picture/shader_math.h"
 
 namespace picture {
 

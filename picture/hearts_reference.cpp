@@ -1,4 +1,4 @@
-#include "tests/picture/hearts_reference.h"
+#include "picture/hearts_reference.h"
 
 #include <cmath>
 

@@ -16,8 +16,8 @@
 
 #include <vector>
 
-#include "tests/picture/rgba_image.h"
-#include "tests/picture/shader_math.h"
+#include "picture/rgba_image.h"
+#include "picture/shader_math.h"
 
 namespace picture {
 
