@@ -5,10 +5,8 @@
 #include "app/command_line.h"
 #include "app/glfw_screensaver.h"
 #include "app/scene.h"
+#include "app/screensaver_main.h"
 #include "math/glfw_frame_info.h"
-
-extern CCommandLine* g_commandLine;
-extern GLFWScreensaver* g_screensaver;
 
 void UpdateFrame() {
     const float time = static_cast<float>(glfwGetTime());
@@ -24,6 +22,9 @@ void RunMainLoop() {
         UpdateFrame();
         glfwSwapBuffers(window);
         glfwPollEvents();  // key and mouse-button events end the process in here
+        // Kept on purpose, though it cannot fire while the key callback ends the
+        // process at every key press: the loop's own stop on Escape does not
+        // depend on which callbacks are installed.
         if (glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS) keepRunning = false;
         if (glfwWindowShouldClose(window)) keepRunning = false;
         if (g_commandLine->mode == Preview && !platform::IsPreviewWindowEnabled(g_commandLine->parentWindow)) break;

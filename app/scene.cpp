@@ -27,7 +27,7 @@ void CreateSceneFramebuffer() {
     glFramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, sceneTexture, 0);
     const GLenum drawBuffers[] = {GL_COLOR_ATTACHMENT0};
     glDrawBuffers(1, drawBuffers);
-    // Never drawn into, so its completeness changes nothing.
+    // Never drawn into, so its completeness changes nothing: the test is not acted on.
     (void)(glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE);
 }
 
@@ -66,8 +66,8 @@ void InitScene() {
     g_camera->UpdateView(0);
     g_noiseTexture = new GLFWTexture(RES_NOISE_PICTURE, 256);
     g_programManager->AddProgram(kBackgroundProgram, RES_HEARTS_VERTEX_SHADER, RES_HEARTS_FRAGMENT_SHADER);
-    g_sky = new GLFWDrawableSky(g_frameInfo, g_camera, g_programManager, kBackgroundProgram, RES_RECTANGLE_MODEL,
-                                RES_RECTANGLE_MATERIALS, 1.0f);
+    g_sky = new GLFWDrawableSky(g_frameInfo, g_camera, g_programManager, kBackgroundProgram,
+                                RES_RECTANGLE_MODEL, RES_RECTANGLE_MATERIALS, 1.0f);
     g_sky->Init();
     CreateSceneFramebuffer();
     LookUpUnusedUniforms();
@@ -86,7 +86,7 @@ void RenderScene() {
     glUniform1i(cloudsTextureLocation, 0);
     glUniform1i(noiseTextureLocation, 1);
 
-    // renderMode is always 0: draw straight to the window.
+    // renderMode 0, the only mode the pass takes: draw straight to the window.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE1);
@@ -96,4 +96,22 @@ void RenderScene() {
     glViewport(0, 0, windowWidth, windowHeight);
     glUniform1i(renderModeLocation, 0);
     g_sky->Draw();
+}
+
+// In the reverse order of InitScene: the sky uses the program manager.
+void ReleaseScene() {
+    delete g_sky;
+    g_sky = nullptr;
+    glDeleteFramebuffers(1, &sceneFramebuffer);
+    sceneFramebuffer = 0;
+    glDeleteTextures(1, &sceneTexture);
+    sceneTexture = 0;
+    delete g_noiseTexture;
+    g_noiseTexture = nullptr;
+    delete g_camera;
+    g_camera = nullptr;
+    delete g_frameInfo;
+    g_frameInfo = nullptr;
+    delete g_programManager;
+    g_programManager = nullptr;
 }

@@ -1,5 +1,7 @@
 #include "app/screensaver_main.h"
 
+#include <memory>
+
 #include "app/command_line.h"
 #include "app/glfw_screensaver.h"
 #include "app/main_loop.h"
@@ -8,18 +10,33 @@
 CCommandLine* g_commandLine = nullptr;
 GLFWScreensaver* g_screensaver = nullptr;
 
-int ScreensaverMain(const char* commandLine, platform::ModuleInstance instance, int showCommand) {
-    g_commandLine = new CCommandLine(commandLine);
+namespace {
 
+// Runs the mode g_commandLine names. It owns the screensaver it makes; the
+// key and mouse-button callbacks end the process inside RunMainLoop with
+// exit(0), which unwinds nothing and so leaves it in place.
+int RunChosenMode(platform::ModuleInstance instance, int showCommand) {
     const ScreensaverMode mode = g_commandLine->mode;
     if ((mode == Preview || mode == NoSwitch) && !g_commandLine->IsFirstInstance()) return 0;
 
     if (mode == Configure) {
-        new CAboutWindow(instance, showCommand);  // returns once the window has closed
+        CAboutWindow aboutWindow(instance, showCommand);  // returns once the window has closed
         return 0;
     }
 
-    g_screensaver = new GLFWScreensaver(g_commandLine);
+    const auto screensaver = std::make_unique<GLFWScreensaver>(g_commandLine);
+    g_screensaver = screensaver.get();
     RunMainLoop();
+    g_screensaver = nullptr;
     return 0;
+}
+
+}  // namespace
+
+int ScreensaverMain(const char* commandLine, platform::ModuleInstance instance, int showCommand) {
+    const auto switches = std::make_unique<CCommandLine>(commandLine);
+    g_commandLine = switches.get();
+    const int result = RunChosenMode(instance, showCommand);
+    g_commandLine = nullptr;
+    return result;
 }

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,12 +130,13 @@ int main(int argc, char** argv) {
     const int width = windowWidth, height = windowHeight;
 
     InitScene();
-    auto* baselinePrograms = new GLFWProgramManager();
+    GLFWDrawableSky* const productSky = g_sky;
+    auto baselinePrograms = std::make_unique<GLFWProgramManager>();
     baselinePrograms->AddProgram(kProgram, RES_HEARTS_VERTEX_SHADER, RES_BASELINE_FRAGMENT_SHADER);
-    auto* baselineSky = new GLFWDrawableSky(g_frameInfo, g_camera, baselinePrograms, kProgram, RES_RECTANGLE_MODEL,
-                                            RES_RECTANGLE_MATERIALS, 1.0f);
+    auto baselineSky = std::make_unique<GLFWDrawableSky>(g_frameInfo, g_camera, baselinePrograms.get(), kProgram,
+                                                         RES_RECTANGLE_MODEL, RES_RECTANGLE_MATERIALS, 1.0f);
     baselineSky->Init();
-    Contender contenders[2] = {{"product", g_sky, {}, {}}, {"baseline", baselineSky, {}, {}}};
+    Contender contenders[2] = {{"product", productSky, {}, {}}, {"baseline", baselineSky.get(), {}, {}}};
 
     std::printf("corvelle-bench: %dx%d, %d warm-up and %d timed frames of each, alternating\n", width, height,
                 options.warmUp, options.frames);
@@ -167,6 +169,12 @@ int main(int argc, char** argv) {
     ReportComparison("product-vs-baseline", baseline, product);
     ReportComparison("product-vs-reference", reference, product);
     ReportComparison("baseline-vs-reference", reference, baseline);
+
+    // The scene owns the product's sky only; the baseline's goes with its manager, before it.
+    g_sky = productSky;
+    baselineSky.reset();
+    baselinePrograms.reset();
+    ReleaseScene();
     glfwTerminate();
     return 0;
 }

@@ -10,14 +10,16 @@
 GLFWDrawableObject::GLFWDrawableObject(GLFWFrameInfo* frameInfo, GLFWCamera* camera,
                                        GLFWProgramManager* programManager, const char* programName,
                                        int objResourceId, int mtlResourceId, float scale)
-    : frameInfo(frameInfo), programManager(programManager), meshData(nullptr), meshBuffers(nullptr),
-      camera(camera), programName(programName) {
-    meshData = new GLFWMeshData(objResourceId, mtlResourceId, scale);
-    meshBuffers = new GLFWMeshBuffers(programManager);
+    : frameInfo(frameInfo), programManager(programManager),
+      meshData(std::make_unique<GLFWMeshData>(objResourceId, mtlResourceId, scale)),
+      meshBuffers(std::make_unique<GLFWMeshBuffers>(programManager)), camera(camera), programName(programName) {
     meshBuffers->SetVertexData(meshData->GetVertexDataSize(), meshData->GetVertexData(),
                                meshData->GetFloatsPerVertex());
     meshBuffers->SetIndexData(meshData->GetIndexDataSize(), meshData->GetIndexData(), meshData->GetIndexCount());
 }
+
+// Out of line, where the owned classes are complete; the buffers go first.
+GLFWDrawableObject::~GLFWDrawableObject() = default;
 
 void GLFWDrawableObject::Init() {
     SetupAttributes();

@@ -28,31 +28,17 @@ Vec2 Get2(const float* array, std::uint32_t k) { return Vec2(array[2 * k], array
 }  // namespace
 
 GLFWModelData::GLFWModelData(int objResourceId, int mtlResourceId, float scale)
-    : positions(nullptr), texCoords(nullptr), normals(nullptr), tangents(nullptr), bitangents(nullptr),
-      ambients(nullptr), diffuses(nullptr), speculars(nullptr), triangleIndices(nullptr), vertexCount(0),
-      indexCount(0), scale(scale) {
+    : vertexCount(0), indexCount(0), scale(scale) {
     Load(objResourceId, mtlResourceId);
 }
 
-GLFWModelData::~GLFWModelData() {
-    delete[] positions;
-    delete[] texCoords;
-    delete[] normals;
-    delete[] tangents;
-    delete[] bitangents;
-    delete[] ambients;
-    delete[] diffuses;
-    delete[] speculars;
-    delete[] triangleIndices;
-}
-
 void GLFWModelData::Load(int objResourceId, int mtlResourceId) {
-    objl::ModelLoader* loader = new objl::ModelLoader();
-    if (!loader->loadFromResources(objResourceId, mtlResourceId)) FailToLoadMesh();
+    objl::ModelLoader loader;
+    if (!loader.loadFromResources(objResourceId, mtlResourceId)) FailToLoadMesh();
 
     std::int64_t vertices = 0;
     std::int64_t indices = 0;
-    for (const objl::Mesh& mesh : loader->meshes) {
+    for (const objl::Mesh& mesh : loader.meshes) {
         vertices += static_cast<std::int64_t>(mesh.vertices.size());
         indices += static_cast<std::int64_t>(mesh.indices.size());
     }
@@ -61,30 +47,30 @@ void GLFWModelData::Load(int objResourceId, int mtlResourceId) {
     vertexCount = static_cast<std::int32_t>(vertices);
     indexCount = static_cast<std::int32_t>(indices);
 
-    positions = new float[3 * vertexCount];
-    texCoords = new float[2 * vertexCount];
-    normals = new float[3 * vertexCount];
-    tangents = new float[3 * vertexCount]();
-    bitangents = new float[3 * vertexCount]();
-    ambients = new float[3 * vertexCount];
-    diffuses = new float[3 * vertexCount];
-    speculars = new float[4 * vertexCount];
-    triangleIndices = new std::uint32_t[indexCount];
+    positions = std::make_unique<float[]>(3 * vertexCount);
+    texCoords = std::make_unique<float[]>(2 * vertexCount);
+    normals = std::make_unique<float[]>(3 * vertexCount);
+    tangents = std::make_unique<float[]>(3 * vertexCount);
+    bitangents = std::make_unique<float[]>(3 * vertexCount);
+    ambients = std::make_unique<float[]>(3 * vertexCount);
+    diffuses = std::make_unique<float[]>(3 * vertexCount);
+    speculars = std::make_unique<float[]>(4 * vertexCount);
+    triangleIndices = std::make_unique<std::uint32_t[]>(indexCount);
 
     std::uint32_t vertexBase = 0;
     std::uint32_t indexBase = 0;
-    for (const objl::Mesh& mesh : loader->meshes) {
+    for (const objl::Mesh& mesh : loader.meshes) {
         const objl::Material& material = mesh.material;
         for (std::size_t j = 0; j < mesh.vertices.size(); ++j) {
             const objl::Vertex& vertex = mesh.vertices[j];
             const std::int64_t k = vertexBase + j;
-            Put3(positions, k, vertex.position.x * scale, vertex.position.y * scale, vertex.position.z * scale);
+            Put3(positions.get(), k, vertex.position.x * scale, vertex.position.y * scale, vertex.position.z * scale);
             const Vec3 normal = normalize(Vec3(vertex.normal.x, vertex.normal.y, vertex.normal.z));
-            Put3(normals, k, normal[0], normal[1], normal[2]);
+            Put3(normals.get(), k, normal[0], normal[1], normal[2]);
             texCoords[2 * k + 0] = vertex.texCoord.x;
             texCoords[2 * k + 1] = vertex.texCoord.y;
-            Put3(ambients, k, material.ambient.x, material.ambient.y, material.ambient.z);
-            Put3(diffuses, k, material.diffuse.x, material.diffuse.y, material.diffuse.z);
+            Put3(ambients.get(), k, material.ambient.x, material.ambient.y, material.ambient.z);
+            Put3(diffuses.get(), k, material.diffuse.x, material.diffuse.y, material.diffuse.z);
             speculars[4 * k + 0] = material.specular.x;
             speculars[4 * k + 1] = material.specular.y;
             speculars[4 * k + 2] = material.specular.z;
@@ -95,7 +81,6 @@ void GLFWModelData::Load(int objResourceId, int mtlResourceId) {
         indexBase += static_cast<std::uint32_t>(mesh.indices.size());
     }
     ComputeTangents();
-    delete loader;
 }
 
 // One tangent and bitangent per triangle, written to its three corners; a
@@ -106,12 +91,12 @@ void GLFWModelData::ComputeTangents() {
         const std::uint32_t a = triangleIndices[t];
         const std::uint32_t b = triangleIndices[t + 1];
         const std::uint32_t c = triangleIndices[t + 2];
-        const Vec3 pa = Get3(positions, a);
-        const Vec3 e1 = Get3(positions, b) - pa;
-        const Vec3 e2 = Get3(positions, c) - pa;
-        const Vec2 uva = Get2(texCoords, a);
-        const Vec2 d1 = Get2(texCoords, b) - uva;
-        const Vec2 d2 = Get2(texCoords, c) - uva;
+        const Vec3 pa = Get3(positions.get(), a);
+        const Vec3 e1 = Get3(positions.get(), b) - pa;
+        const Vec3 e2 = Get3(positions.get(), c) - pa;
+        const Vec2 uva = Get2(texCoords.get(), a);
+        const Vec2 d1 = Get2(texCoords.get(), b) - uva;
+        const Vec2 d2 = Get2(texCoords.get(), c) - uva;
         const float f = 1.0f / (d1[0] * d2[1] - d2[0] * d1[1]);
 
         Vec3 tangent;
@@ -123,8 +108,8 @@ void GLFWModelData::ComputeTangents() {
         tangent = normalize(tangent);
         bitangent = normalize(bitangent);
         for (std::uint32_t corner : {a, b, c}) {
-            Put3(tangents, corner, tangent[0], tangent[1], tangent[2]);
-            Put3(bitangents, corner, bitangent[0], bitangent[1], bitangent[2]);
+            Put3(tangents.get(), corner, tangent[0], tangent[1], tangent[2]);
+            Put3(bitangents.get(), corner, bitangent[0], bitangent[1], bitangent[2]);
         }
     }
 }

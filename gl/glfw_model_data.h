@@ -3,24 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class GLFWModelData {
 public:
     // Loads the model; ends the process with "Failed to load mesh" when it cannot.
     GLFWModelData(int objResourceId, int mtlResourceId, float scale);
-    ~GLFWModelData();
     GLFWModelData(const GLFWModelData&) = delete;
     GLFWModelData& operator=(const GLFWModelData&) = delete;
 
-    float* positions;       // 3 per vertex, scaled
-    float* texCoords;       // 2 per vertex
-    float* normals;         // 3 per vertex, unit length
-    float* tangents;        // 3 per vertex, unit length
-    float* bitangents;      // 3 per vertex, unit length
-    float* ambients;        // 3 per vertex: the material's Ka
-    float* diffuses;        // 3 per vertex: Kd
-    float* speculars;       // 4 per vertex: Ks, then Ns
-    std::uint32_t* triangleIndices;
+    std::unique_ptr<float[]> positions;  // 3 per vertex, scaled
+    std::unique_ptr<float[]> texCoords;  // 2 per vertex
+    std::unique_ptr<float[]> normals;    // 3 per vertex, unit length
+    std::unique_ptr<float[]> tangents;   // 3 per vertex, unit length
+    std::unique_ptr<float[]> bitangents; // 3 per vertex, unit length
+    std::unique_ptr<float[]> ambients;   // 3 per vertex: the material's Ka
+    std::unique_ptr<float[]> diffuses;   // 3 per vertex: Kd
+    std::unique_ptr<float[]> speculars;  // 4 per vertex: Ks, then Ns
+    std::unique_ptr<std::uint32_t[]> triangleIndices;
     std::int32_t vertexCount;
     std::int32_t indexCount;
     float scale;

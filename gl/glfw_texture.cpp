@@ -24,6 +24,8 @@ GLFWTexture::GLFWTexture(int resourceId, int size) : texture(0) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 }
 
+GLFWTexture::~GLFWTexture() { glDeleteTextures(1, &texture); }
+
 GLuint GLFWTexture::GetTextureId() const { return texture; }
 
 int GLFWTexture::LevelCount(int size) {

@@ -10,6 +10,10 @@ public:
     // levels, all generated, of which only level 0 is sampled. Leaves it
     // bound as GL_TEXTURE_2D on texture unit 0, which stays active.
     GLFWTexture(int resourceId, int size);
+    // Deletes the texture (the context must be current).
+    ~GLFWTexture();
+    GLFWTexture(const GLFWTexture&) = delete;
+    GLFWTexture& operator=(const GLFWTexture&) = delete;
 
     GLuint GetTextureId() const;
 

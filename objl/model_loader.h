@@ -4,7 +4,10 @@
 // triangles, and meshes are closed at group lines, at "usemtl" lines and at the
 // end of the text. The i-th "usemtl" name gives its material to the i-th
 // completed mesh. While loading, a progress report goes to the progress
-// stream (standard output unless the caller gives another).
+// stream (standard output unless the caller gives another). The screensaver
+// leaves it on standard output on purpose: Windows gives it no console, so
+// nobody sees the report, and the loader keeps one behaviour for every
+// caller; objl-dump and the tests name the stream they read.
 #pragma once
 
 #include <cstdint>

@@ -83,4 +83,13 @@ DaemonSwitches ReadDaemonSwitches(int argc, const char* const* argv, const char*
     return DaemonSwitches();
 }
 
+// Savers started by a daemon inside its window skip the marker: a daemon runs
+// one saver per screen at the same time, and may start the next one before
+// the last has quit.
+static bool g_exemptFromMarker = false;
+
+void ExemptFromSingleInstanceMarker() { g_exemptFromMarker = true; }
+
+bool IsExemptFromSingleInstanceMarker() { return g_exemptFromMarker; }
+
 }  // namespace platform

@@ -39,8 +39,9 @@ DaemonSwitches ReadDaemonSwitches(int argc, const char* const* argv, const char*
 // anything from 1 to 0x1FFFFFFF is accepted. False for anything else.
 bool ParseWindowId(const char* text, NativeWindow* window);
 
-// Makes AcquireSingleInstanceMarker answer true without taking the marker
-// (platform_linux.cpp).
+// Makes AcquireSingleInstanceMarker answer true without taking the marker;
+// IsExemptFromSingleInstanceMarker tells it so.
 void ExemptFromSingleInstanceMarker();
+bool IsExemptFromSingleInstanceMarker();
 
 }  // namespace platform

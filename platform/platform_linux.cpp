@@ -78,18 +78,11 @@ void ShowMessage(const char* text, const char* caption, MessageIcon) {
 // ---------------------------------------------------------------------------
 // Process.
 
-// Savers started by a daemon inside its window skip the marker: a daemon runs
-// one saver per screen at the same time, and may start the next one before
-// the last has quit.
-static bool g_exemptFromMarker = false;
-
-void ExemptFromSingleInstanceMarker() { g_exemptFromMarker = true; }
-
 // A per-user lock file held with flock: the kernel drops the lock when the
 // process ends in any way, so a killed instance never blocks the next start.
 // The file is opened without following symlinks and must belong to us.
 bool AcquireSingleInstanceMarker(const char* name) {
-    if (g_exemptFromMarker) return true;
+    if (IsExemptFromSingleInstanceMarker()) return true;  // a daemon's saver (daemon_switches.h)
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
     std::string dir = (runtimeDir && runtimeDir[0] == '/') ? runtimeDir : "/tmp";
     std::string path = dir + "/corvelle-" + name + "-" + std::to_string(getuid()) + ".lock";
@@ -109,7 +102,10 @@ bool AcquireSingleInstanceMarker(const char* name) {
     return true;  // the descriptor stays open, and the lock held, until the process ends
 }
 
-// Answers as a current Windows does, so full screen always uses the monitor's current mode.
+// Kept on purpose: 62 is Windows 8's 6.2, a current Windows as far as the app
+// asks. Anything from 60 on makes full screen take the monitor's current
+// video mode; below 60 the app would open the 800 x 600 window it keeps for
+// Windows before Vista, which no Linux desktop wants.
 int GetOsVersion() { return 62; }
 
 // The sanitizer build's leak check, which normally runs from an exit handler.

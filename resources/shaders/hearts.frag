@@ -24,7 +24,7 @@ uniform float textureTime;    // runs from 0.0 to 1.0 and back
 uniform sampler2D noiseTexture;
 uniform sampler2D cloudsTexture;
 uniform float cloudsTextureSize;
-uniform int renderMode;       // 0: render into a texture; 1: take the picture from a texture
+uniform int renderMode;       // 0, always: the scene draws straight to the window
 
 #define HEARTCOL vec3(1.0, 0.01, 0.01)
 #define NUM_HEARTS 50.0

@@ -58,8 +58,9 @@ TEST(MeshDataTest, InterleavedRecordsCopyTheSeparateArrays) {
         const float* array;
         int width;
         int offset;
-    } attributes[] = {{m.positions, 3, 0},  {m.texCoords, 2, 3}, {m.normals, 3, 5},  {m.tangents, 3, 8},
-                      {m.bitangents, 3, 11}, {m.ambients, 3, 14}, {m.diffuses, 3, 17}, {m.speculars, 4, 20}};
+    } attributes[] = {{m.positions.get(), 3, 0},   {m.texCoords.get(), 2, 3}, {m.normals.get(), 3, 5},
+                      {m.tangents.get(), 3, 8},    {m.bitangents.get(), 3, 11}, {m.ambients.get(), 3, 14},
+                      {m.diffuses.get(), 3, 17},   {m.speculars.get(), 4, 20}};
     for (int v = 0; v < mesh.vertexCount; ++v) {
         for (const auto& a : attributes) {
             for (int i = 0; i < a.width; ++i) {

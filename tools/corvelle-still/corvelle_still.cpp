@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     RenderScene();
 
     const std::vector<unsigned char> bottomUp = ReadSceneFrame();
+    ReleaseScene();
     // GL's rows run bottom-up; the picture's run top-down.
     std::vector<unsigned char> rgba(bottomUp.size());
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
