@@ -28,5 +28,8 @@ function(corvelle_embed_resources target script)
       COMMENT "Embedding the resources of ${script}"
       VERBATIM)
     target_sources(${target} PRIVATE "${table}")
+    # The table includes platform/resource_table.h and nothing else of ours.
+    corvelle_layer_view(view resource-table platform)
+    target_include_directories(${target} PRIVATE "${view}")
   endif()
 endfunction()
