@@ -34,6 +34,12 @@ if(NOT CORVELLE_FUZZ)
   message(WARNING "libFuzzer is not available (it needs clang and libclang-rt-14-dev): no fuzz targets")
 endif()
 
+# Every program of this build keeps its libraries loaded until it ends
+# (tests/support/keep_libraries_loaded.c says why): its dlclose, linked into
+# each target made after this point, replaces the runtime's.
+add_library(corvelle_keep_libraries_loaded OBJECT "${PROJECT_SOURCE_DIR}/tests/support/keep_libraries_loaded.c")
+link_libraries(corvelle_keep_libraries_loaded)
+
 # What the sanitizers' runtime reads from the environment in every test of
 # this build: LeakSanitizer's suppressions (third-party libraries only) and
 # reports that name where the fault is.

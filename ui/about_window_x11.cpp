@@ -319,6 +319,17 @@ void RunEventLoop(AboutView& view) {
     }
 }
 
+// Frees what OpenView made, as far as it got; the display goes last.
+void CloseView(AboutView& view) {
+    if (view.display == nullptr) return;
+    if (view.picture != nullptr) XDestroyImage(view.picture);  // its pixels too
+    if (view.gc != nullptr) XFreeGC(view.display, view.gc);
+    if (view.window != 0) XDestroyWindow(view.display, view.window);
+    if (view.textFont != nullptr) XFreeFont(view.display, view.textFont);
+    if (view.titleFont != nullptr) XFreeFont(view.display, view.titleFont);
+    XCloseDisplay(view.display);
+}
+
 }  // namespace
 
 CAboutWindow::CAboutWindow(platform::ModuleInstance, int) {
@@ -327,10 +338,9 @@ CAboutWindow::CAboutWindow(platform::ModuleInstance, int) {
     view.about = this;
     if (!OpenView(view)) {
         platform::ShowMessage("Window Creation Failed!", "Error!", platform::MessageIcon::Warning);
-        if (view.display != nullptr) XCloseDisplay(view.display);
+        CloseView(view);
         return;
     }
     RunEventLoop(view);
-    XDestroyWindow(view.display, view.window);
-    XCloseDisplay(view.display);
+    CloseView(view);
 }

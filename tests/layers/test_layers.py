@@ -80,7 +80,9 @@ class LayersTest(unittest.TestCase):
                         self.assertEqual(code, 0, output)
                     else:
                         self.assertNotEqual(code, 0, "%s may not include %s, but it compiled" % (source, header))
-                        self.assertIn("%s: No such file or directory" % header, output)
+                        # GCC and clang word it differently.
+                        self.assertTrue("%s: No such file or directory" % header in output or
+                                        "'%s' file not found" % header in output, output)
 
 
 if __name__ == "__main__":
