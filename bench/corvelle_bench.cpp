@@ -49,13 +49,13 @@ struct Options {
     float time = 16.9f;
 };
 
-bool ParseOptions(int argc, char** argv, Options* options, std::string* problem) {
+bool ParseOptions(int argc, char** argv, Options* options) {
     CToolOptions reader;
     reader.Size("--size", &options->width, &options->height, true);
     reader.Count("--frames", 1, 1000, &options->frames);
     reader.Count("--warm-up", 0, 1000, &options->warmUp);
     reader.Seconds("--time", &options->time, false);
-    return reader.Read(argc, argv, 1, problem);
+    return reader.ReadOrExplain(argc, argv, "corvelle-bench", kUsage);
 }
 
 double CpuSeconds() {
@@ -120,11 +120,8 @@ int Fail(const char* message) {
 
 int main(int argc, char** argv) {
     Options options;
+    if (!ParseOptions(argc, argv, &options)) return 2;
     std::string problem;
-    if (!ParseOptions(argc, argv, &options, &problem)) {
-        std::fprintf(stderr, "corvelle-bench: %s\n%s", problem.c_str(), kUsage);
-        return 2;
-    }
     if (OpenSceneWindow(options.width, options.height, "corvelle-bench", &problem) == nullptr)
         return Fail(problem.c_str());
     const int width = windowWidth, height = windowHeight;

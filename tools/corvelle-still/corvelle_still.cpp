@@ -27,12 +27,12 @@ struct Options {
     std::string out;
 };
 
-bool ParseOptions(int argc, char** argv, Options* options, std::string* problem) {
+bool ParseOptions(int argc, char** argv, Options* options) {
     CToolOptions reader;
     reader.Seconds("--time", &options->time, true);
     reader.Size("--size", &options->width, &options->height, true);
     reader.Text("--out", &options->out, true);
-    return reader.Read(argc, argv, 1, problem);
+    return reader.ReadOrExplain(argc, argv, "corvelle-still", kUsage);
 }
 
 int Fail(const std::string& message) {
@@ -46,13 +46,10 @@ void ReportGlfwError(int, const char* description) { std::fprintf(stderr, "corve
 
 int main(int argc, char** argv) {
     Options options;
-    std::string problem;
-    if (!ParseOptions(argc, argv, &options, &problem)) {
-        std::fprintf(stderr, "corvelle-still: %s\n%s", problem.c_str(), kUsage);
-        return 2;
-    }
+    if (!ParseOptions(argc, argv, &options)) return 2;
 
     glfwSetErrorCallback(ReportGlfwError);
+    std::string problem;
     if (OpenSceneWindow(options.width, options.height, "corvelle-still", &problem) == nullptr) return Fail(problem);
     const int width = windowWidth, height = windowHeight;
 

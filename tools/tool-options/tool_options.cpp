@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -109,4 +110,11 @@ bool CToolOptions::Read(int argc, char** argv, int first, std::string* problem) 
         }
     }
     return true;
+}
+
+bool CToolOptions::ReadOrExplain(int argc, char** argv, const char* tool, const char* usage) {
+    std::string problem;
+    if (Read(argc, argv, 1, &problem)) return true;
+    std::fprintf(stderr, "%s: %s\n%s", tool, problem.c_str(), usage);
+    return false;
 }

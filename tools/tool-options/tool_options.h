@@ -26,6 +26,9 @@ public:
     // the reason in `problem`, for an unknown name, a name without a value, a
     // value the option refuses or a required option that is missing.
     bool Read(int argc, char** argv, int first, std::string* problem);
+    // Read from argv[1] on; when it fails, writes "tool: problem" and the
+    // usage to standard error.
+    bool ReadOrExplain(int argc, char** argv, const char* tool, const char* usage);
 
 private:
     enum class Kind { Size, Seconds, Count, Text };
