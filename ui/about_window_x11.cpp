@@ -393,6 +393,17 @@ void RunEventLoop(AboutView& view) {
     }
 }
 
+// Everything OpenView made; the window only if another client has not
+// destroyed it already.
+void CloseView(AboutView& view) {
+    if (view.picture != nullptr) XDestroyImage(view.picture);
+    XFreeGC(view.display, view.gc);
+    XFreeFont(view.display, view.textFont);
+    XFreeFont(view.display, view.titleFont);
+    if (!view.windowGone) XDestroyWindow(view.display, view.window);
+    XCloseDisplay(view.display);
+}
+
 }  // namespace
 
 CAboutWindow::CAboutWindow(platform::ModuleInstance, int) {
@@ -405,6 +416,5 @@ CAboutWindow::CAboutWindow(platform::ModuleInstance, int) {
         return;
     }
     RunEventLoop(view);
-    if (!view.windowGone) XDestroyWindow(view.display, view.window);
-    XCloseDisplay(view.display);
+    CloseView(view);
 }
