@@ -160,7 +160,7 @@ def main():
                 for what, ok in costs["similar"].items())))
         print()
 
-        print("Start-up on a %dx%d screen, %d runs of each, alternating, shader cache off:" % (SCREEN + (args.runs,)))
+        print("Start-up on a %dx%d screen, %d runs of each, in turn, shader cache off:" % (SCREEN + (args.runs,)))
         linux = {"product": [os.path.join(LINUX, "bin", "corvelle"), "/s"],
                  "previous": [os.path.join(LINUX, "bench", "corvelle-previous"), "/s"],
                  "literal": [os.path.join(LINUX, "bench", "corvelle-baseline"), "/s"]}
@@ -175,7 +175,7 @@ def main():
     # time is most of the difference.
     with Desktop(*SMALL_SCREEN) as desktop:
         print()
-        print("Start-up on a %dx%d screen, %d runs of each, alternating, shader cache off:"
+        print("Start-up on a %dx%d screen, %d runs of each, in turn, shader cache off:"
               % (SMALL_SCREEN + (args.runs,)))
         print_start_table("Linux: corvelle /s", compare_starts(linux, desktop.env(**COLD_SHADERS), args.runs, 0))
 

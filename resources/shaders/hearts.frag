@@ -14,8 +14,8 @@
 // one pass per ball met. Whatever depends on a ball alone (its place across,
 // its turn) is computed once by tools/gen_hearts_shader.py and written into
 // this text as numbers. The turn is applied as a matrix and the longitude
-// comes from a short polynomial (Atan2), which costs far less than the
-// quaternion products and atan.
+// comes from a short polynomial (Atan2), cheaper than the quaternion
+// products and atan.
 
 uniform float iTime;          // seconds since the screensaver started
 uniform float viewportWidth;  // pixels
