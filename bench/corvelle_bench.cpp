@@ -13,7 +13,12 @@
 // each draw is followed by glFinish. The report gives the median wall-clock
 // time and the median CPU time of the process (all of the rasteriser's
 // threads) per frame, and whether the hearts pictures are similar by the
-// picture test's measure, to one another and to the CPU reference.
+// picture test's measure, to one another and to the CPU reference. Before
+// that, each shader's build is timed on its own: a new program from its text
+// (compile and link) and its first frame, in which the rasteriser compiles
+// the shader to machine code. The product's text is built once more for
+// this, after InitScene; run with Mesa's shader cache off, every build
+// compiles afresh.
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
@@ -39,6 +44,7 @@ const char kUsage[] =
     "usage: corvelle-bench --size WIDTHxHEIGHT [--frames N] [--warm-up N] [--time SECONDS]\n";
 const char kProgram[] = "BackgroundProgram";
 // Fragment shader texts of bench/bench.rc.
+const int kProductFragmentText = 136;
 const int kBaselineFragmentText = 1136;
 const int kPreviousFragmentText = 1137;
 const int kFloorFragmentText = 1138;
@@ -109,6 +115,7 @@ double Median(std::vector<double> values) {
 // One of the shaders being timed: its sky and its frame times.
 struct Contender {
     const char* name;
+    int fragmentText;
     GLFWDrawableSky* sky;
     std::vector<double> wallMs, cpuMs;
 };
@@ -172,10 +179,22 @@ int main(int argc, char** argv) {
 
     InitScene();
     enum { kFloor, kProduct, kPrevious, kBaseline, kContenders };
-    Contender contenders[kContenders] = {{"floor", OtherSky(kFloorFragmentText), {}, {}},
-                                         {"product", g_sky, {}, {}},
-                                         {"previous", OtherSky(kPreviousFragmentText), {}, {}},
-                                         {"baseline", OtherSky(kBaselineFragmentText), {}, {}}};
+    Contender contenders[kContenders] = {{"floor", kFloorFragmentText, nullptr, {}, {}},
+                                         {"product", kProductFragmentText, g_sky, {}, {}},
+                                         {"previous", kPreviousFragmentText, nullptr, {}, {}},
+                                         {"baseline", kBaselineFragmentText, nullptr, {}, {}}};
+
+    std::printf("build: a new program and its first frame, ms (wall, cpu):\n");
+    for (Contender& c : contenders) {
+        const double wall = WallSeconds();
+        const double cpu = CpuSeconds();
+        GLFWDrawableSky* sky = OtherSky(c.fragmentText);
+        DrawFrame(sky, options.time);
+        const double wallMs = (WallSeconds() - wall) * 1e3, cpuMs = (CpuSeconds() - cpu) * 1e3;
+        if (c.sky == nullptr) c.sky = sky;  // the product keeps the scene's own sky
+        std::printf("  %-10s %14.1f %14.1f\n", c.name, wallMs, cpuMs);
+        std::printf("RESULT build %s %.3f %.3f\n", c.name, wallMs, cpuMs);
+    }
 
     std::printf("corvelle-bench: %dx%d, %d warm-up and %d timed frames of each, taking turns\n", width, height,
                 options.warmUp, options.frames);

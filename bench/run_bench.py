@@ -75,11 +75,13 @@ def frame_costs(desktop, width, height, frames):
                             timeout=FRAMES_TIMEOUT)
     if result.returncode != 0:
         raise SystemExit("corvelle-bench failed:\n%s%s" % (result.stdout, result.stderr))
-    costs = {"similar": {}}
+    costs = {"similar": {}, "build": {}}
     for line in result.stdout.splitlines():
         fields = line.split()
         if fields[:2] == ["RESULT", "ms"]:
             costs[fields[2]] = (float(fields[3]), float(fields[4]))
+        elif fields[:2] == ["RESULT", "build"]:
+            costs["build"][fields[2]] = (float(fields[3]), float(fields[4]))
         elif fields[:2] == ["RESULT", "similar"]:
             costs["similar"][fields[2]] = fields[3] == "1"
         elif "FAILED" in line:
@@ -152,6 +154,10 @@ def main():
             rows.append(("%dx%d" % (width, height), costs))
         print_frame_table(rows, 0, "wall")
         print_frame_table(rows, 1, "CPU")
+        print("  Build of each shader (a new program, then its first frame), wall ms (CPU ms):")
+        print("  %-9s" % "" + "".join("%18s" % name for name in SHADERS))
+        for size, costs in rows:
+            print("  %-9s" % size + "".join("%18s" % ("%.0f (%.0f)" % costs["build"][name]) for name in SHADERS))
         print("  (wall: the frame's time on the clock; CPU: the time of all the process's threads, which")
         print("  other work on the machine disturbs less)")
         for size, costs in rows:
