@@ -3,5 +3,8 @@
 // comments: a resource compiler reads this file.
 #pragma once
 
-// TEXTFILE: the literal hearts fragment shader the product is measured against.
+// TEXTFILE: the fragment shaders the product's is timed beside: the literal
+// hearts shader, the previous version of the hearts shader, and the floor.
 #define RES_BASELINE_FRAGMENT_SHADER 1136
+#define RES_PREVIOUS_FRAGMENT_SHADER 1137
+#define RES_FLOOR_FRAGMENT_SHADER 1138

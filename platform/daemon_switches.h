@@ -44,4 +44,8 @@ bool ParseWindowId(const char* text, NativeWindow* window);
 void ExemptFromSingleInstanceMarker();
 bool IsExemptFromSingleInstanceMarker();
 
+// Makes the preview window 0 stand for the root window of the display that
+// GLFW opens (platform_linux.cpp), so that display is the only one opened.
+void DrawPreviewOnRootWindow();
+
 }  // namespace platform
