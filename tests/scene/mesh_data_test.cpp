@@ -101,12 +101,16 @@ TEST(MeshDataTest, SecondMeshIndicesFollowTheFirstMeshVertices) {
     }
 }
 
-TEST(MeshDataTest, LeftOverIndicesStayOutOfTheTangentPass) {
-    // A face of four corners, two at the same place, gives 7 indices.
+TEST(MeshDataTest, ARepeatedCornerGivesWholeTrianglesWithinTheMesh) {
+    // A face of four corners, two at the same place. The loader gives whole
+    // triangles for it (it once gave 7 indices, one left over for the tangent
+    // pass to skip); every index names a vertex of the mesh, and the sanitizer
+    // build catches a read past the last one.
     GLFWMeshData mesh(kRepeatedCornerObj, kTwoMeshesMtl, 1.0f);
-    ASSERT_EQ(mesh.GetIndexCount() % 3, 1) << "the fixture should give a count that is not a multiple of 3";
-    // The pass reads whole triangles only; the sanitizer build catches a read past the last index.
-    for (int i = 0; i < mesh.GetIndexCount(); ++i) EXPECT_LT(mesh.GetIndexData()[i], 4u);
+    ASSERT_GT(mesh.GetIndexCount(), 0);
+    EXPECT_EQ(mesh.GetIndexCount() % 3, 0);
+    for (int i = 0; i < mesh.GetIndexCount(); ++i)
+        EXPECT_LT(mesh.GetIndexData()[i], static_cast<std::uint32_t>(mesh.vertexCount));
 }
 
 TEST(MeshDataDeathTest, AModelThatDoesNotLoadEndsTheProcessWithCodeZero) {
