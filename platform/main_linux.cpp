@@ -13,6 +13,7 @@
 #include "app/screensaver_main.h"
 #include "platform/daemon_switches.h"
 #include "platform/platform.h"
+#include "platform/program_options.h"
 #include "platform/x11_preview.h"
 
 // Daemons end their savers with SIGTERM and expect them gone promptly; a
@@ -71,6 +72,9 @@ static int RunScreensaver(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    // --help, --version and unknown options answer before anything opens.
+    int optionsExitCode = 0;
+    if (platform::AnswerProgramOptions(argc, argv, &optionsExitCode)) return optionsExitCode;
     EndOnTerminationSignals();
     // Ends the way every other path ends (platform::ExitProcess).
     platform::ExitProcess(RunScreensaver(argc, argv));
