@@ -247,6 +247,8 @@ class InstalledPackageTest(daemons.DaemonTestCase):
         installed = sorted(path.lstrip("/") for path in dpkg("-L", PACKAGE).split() if not os.path.isdir(path))
         self.assertEqual(installed, daemons.expected_installed_files())
 
+        answer = run([INSTALLED_PROGRAM, "--version"])
+        self.assertEqual((answer.returncode, answer.stdout), (0, "corvelle %s\n" % VERSION))
         where = run(["man", "-w", "corvelle"])
         self.assertEqual((where.returncode, where.stdout.strip()), (0, INSTALLED_MANUAL), where.stderr)
         self.check_desktop_entry_runs()
