@@ -152,11 +152,27 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(tags, [], result.stdout + result.stderr)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
-    def test_manual_page_renders_without_a_warning(self):
-        folder = tempfile.mkdtemp(prefix="corvelle-man-")
+    def unpacked(self):
+        folder = tempfile.mkdtemp(prefix="corvelle-unpacked-")
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         run(["dpkg-deb", "-x", package_path(self), folder], check=True)
-        page = os.path.join(folder, INSTALLED_MANUAL.lstrip("/"))
+        return folder
+
+    def test_changelog_and_copyright(self):
+        docs = os.path.join(self.unpacked(), "usr", "share", "doc", PACKAGE)
+        with gzip.open(os.path.join(docs, "changelog.gz"), "rt", encoding="utf-8") as f:
+            top = f.readline()
+        # A new version needs its changelog entry.
+        self.assertTrue(top.startswith("%s (%s) " % (PACKAGE, VERSION)), top)
+        with open(os.path.join(docs, "copyright"), encoding="utf-8") as f:
+            copyright_text = f.read()
+        self.assertTrue(copyright_text.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                                  "copyright-format/1.0/\n"))
+        self.assertIn("\nCopyright: 2026 Kestrova\n", copyright_text)
+        self.assertIn("\nLicense: Zlib\n", copyright_text)  # GLFW, linked into the program
+
+    def test_manual_page_renders_without_a_warning(self):
+        page = os.path.join(self.unpacked(), INSTALLED_MANUAL.lstrip("/"))
         with gzip.open(page, "rt", encoding="ascii") as f:
             source = f.read()
         checked = run(["groff", "-man", "-ww", "-z"], input=source)
