@@ -93,10 +93,12 @@ void CloseGlLibrary(void* library);
 // ---------------------------------------------------------------------------
 // The screensaver host's preview window.
 
-// The size of the window's client area; false when it cannot be read.
+// The size of the window's client area; false when it cannot be read. On X11
+// it first waits until the host shows the window (or destroys it).
 bool GetWindowClientSize(NativeWindow window, int* width, int* height);
 // False once the host has disabled the window or it no longer exists
-// (on X11: no longer exists or is no longer viewable).
+// (on X11: no longer exists or is no longer viewable, or a termination signal
+// asks the main loop to end so that the window can be given back).
 bool IsPreviewWindowEnabled(NativeWindow window);
 // Wraps the existing native window in a GLFW window with a GL context; null on
 // failure, with GLFW's error reported through its error callback.

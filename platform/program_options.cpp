@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "corvelle_version.h"
+#include "platform/escape_control_bytes.h"
 
 namespace platform {
 
@@ -37,7 +38,7 @@ const char kHelp[] =
     "  -h, --help         show this help and exit\n"
     "  -V, --version      show the version and exit\n"
     "\n"
-    "A key or a mouse button ends the screensaver; so do SIGTERM and SIGINT.\n"
+    "A key or a mouse button ends the screensaver; so do SIGTERM, SIGINT and SIGHUP.\n"
     "Exit status: 0, or 2 for an option it does not know.\n";
 
 bool Is(const char* argument, const char* form) { return std::strcmp(argument, form) == 0; }
@@ -56,51 +57,6 @@ ProgramOptions Request(ProgramRequest request, const char* argument = "") {
     options.request = request;
     if (request == ProgramRequest::UnknownOption) options.unknownOption = argument;
     return options;
-}
-
-// The length of the UTF-8 sequence at `text` that encodes a printable
-// character (not U+0080 to U+009F, the C1 controls), or 0.
-std::size_t PrintableUtf8Length(const unsigned char* text, std::size_t available) {
-    const unsigned char lead = text[0];
-    std::size_t length = 0;
-    unsigned long code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) { length = 2; code = lead & 0x1F; }
-    else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; code = lead & 0x0F; }
-    else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; code = lead & 0x07; }
-    else return 0;
-    if (length > available) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((text[i] & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (text[i] & 0x3F);
-    }
-    const unsigned long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    if (code <= 0x9F) return 0;
-    return length;
-}
-
-std::string Escaped(const std::string& text) {
-    std::string out;
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = bytes[i];
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-            ++i;
-        } else if (c == '\\') {
-            out += "\\\\";
-            ++i;
-        } else if (const std::size_t length = PrintableUtf8Length(bytes + i, text.size() - i)) {
-            out.append(text, i, length);
-            i += length;
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-            ++i;
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -126,7 +82,7 @@ std::string HelpText() { return kHelp; }
 std::string VersionText() { return std::string(kProgramName) + " " + CORVELLE_VERSION_TEXT + "\n"; }
 
 std::string UnknownOptionText(const std::string& option) {
-    return std::string(kProgramName) + ": unknown option \"" + Escaped(option) + "\"; '" + kProgramName +
+    return std::string(kProgramName) + ": unknown option \"" + EscapeControlBytes(option) + "\"; '" + kProgramName +
            " --help' lists the options\n";
 }
 

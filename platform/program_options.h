@@ -34,9 +34,8 @@ std::string HelpText();
 // "corvelle VERSION" and a newline, the project's version.
 std::string VersionText();
 
-// The one line on standard error for an unknown option, with control bytes
-// and anything that is not printable UTF-8 written as \xHH, so a terminal
-// shows the option's bytes instead of acting on them.
+// The one line on standard error for an unknown option, its bytes escaped by
+// EscapeControlBytes, so a terminal shows them instead of acting on them.
 std::string UnknownOptionText(const std::string& option);
 
 // The process exit code of the usage-error convention.
