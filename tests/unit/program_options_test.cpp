@@ -70,20 +70,13 @@ struct EscapeCase {
     std::string shown;
 };
 
+// EscapeControlBytes has its own table (escape_control_bytes_test); these show
+// that the option goes through it.
 const EscapeCase kEscapeCases[] = {
     {"--bogus", "--bogus"},
-    {"--\x1b[31mred", "--\\x1b[31mred"},            // a terminal escape is shown, not obeyed
-    {std::string("--a\0b", 5), "--a\\x00b"},
-    {"--tab\there\r\n", "--tab\\x09here\\x0d\\x0a"},
-    {"--del\x7f", "--del\\x7f"},
-    {"--back\\slash", "--back\\\\slash"},           // so \x1b in the text cannot pass for an escape
-    {"--gr\xc3\xbc\xc3\x9f", "--gr\xc3\xbc\xc3\x9f"},  // printable UTF-8 stays
-    {"--\xe2\x99\xa5", "--\xe2\x99\xa5"},
-    {"--c1\xc2\x9b", "--c1\\xc2\\x9b"},             // U+009B, the 8-bit CSI
-    {"--raw\x9b", "--raw\\x9b"},                   // a lone byte that is no UTF-8
-    {"--cut\xe2\x99", "--cut\\xe2\\x99"},           // a sequence cut short
-    {"--long\xc0\xaf", "--long\\xc0\\xaf"},         // an overlong form
-    {"--sur\xed\xa0\x80", "--sur\\xed\\xa0\\x80"},  // a surrogate
+    {"--\x1b[31mred", "--\\x1b[31mred"},  // a terminal escape is shown, not obeyed
+    {"--new\nline", "--new\\x0aline"},    // still one line
+    {"--gr\xc3\xbc\xc3\x9f", "--gr\xc3\xbc\xc3\x9f"},
 };
 
 TEST(ProgramOptionsTest, UnknownOptionIsOneSafeLine) {
