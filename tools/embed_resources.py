@@ -10,14 +10,16 @@ the script language we use and produces the same resources, byte for byte:
     ID ICON "file.ico"             one ICON per image (ids counting from 1
                                    across the script) and a GROUP_ICON
     ID 24 "file.manifest"          a numeric type: the file's bytes
-    #include "ids.h"                reads the file as part of the script
+    #include "ids.h"                reads the header's #defines (a .h file)
     #define NAME VALUE             NAME may then stand for an ID (or a VALUE)
 
 IDs are numbers or names defined before use, so the script and the code can
 take the numbers from one header (resources/resource_ids.h) that windres's
 preprocessor reads as well. Paths are relative to the file that names them.
 Lines starting with // and #pragma lines are skipped, as are // comments at
-the end of a #define; other preprocessor directives are refused.
+the end of a #define; other preprocessor directives are refused. An #include
+of another script (version_info.rc, whose VERSIONINFO only Windows reads) is
+skipped: the Linux table has no version resource.
 
 Usage: embed_resources.py SCRIPT.rc OUTPUT.cpp [DEPFILE]
 """
@@ -30,7 +32,7 @@ NUMERIC_TYPES = {"BITMAP": 2, "ICON": 3, "GROUP_ICON": 14, "RT_MANIFEST": 24}
 STATEMENT = re.compile(r'^\s*(\w+)\s+(\w+)\s+"([^"]+)"\s*$')
 LANGUAGE = re.compile(r'^\s*LANGUAGE\s+(\w+)\s*,\s*(\w+)\s*$')
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"\s*$')
-DEFINE = re.compile(r'^\s*#\s*define\s+([A-Za-z_]\w*)\s+(\w+)\s*(//.*)?$')
+DEFINE = re.compile(r'^\s*#\s*define\s+([A-Za-z_]\w*)\s+(.*?)\s*(//.*)?$')
 PRAGMA = re.compile(r'^\s*#\s*pragma\b')
 
 
@@ -50,8 +52,10 @@ class ScriptError(Exception):
 
 def number(text, defines):
     """A number as the resource compiler reads it (decimal or 0x hex), or a name defined before."""
-    if text in defines:
-        return defines[text]
+    seen = set()
+    while text in defines and text not in seen:
+        seen.add(text)
+        text = defines[text]
     try:
         return int(text, 0)
     except ValueError:
@@ -62,7 +66,7 @@ def read_defines(path):
     """The names a header (or script) defines, with their numbers: what code and tests look ids up in."""
     state = _ScriptState()
     state.read(path)
-    return state.defines
+    return {name: number(value, state.defines) for name, value in state.defines.items()}
 
 
 def split_icon(data, first_id):
@@ -113,13 +117,14 @@ class _ScriptState:
             return
         include = INCLUDE.match(line)
         if include:
-            header = os.path.join(base, include.group(1))
-            self.inputs.append(header)
-            self.read(header)
+            if include.group(1).endswith(".h"):
+                header = os.path.join(base, include.group(1))
+                self.inputs.append(header)
+                self.read(header)
             return
         define = DEFINE.match(line)
         if define:
-            self.defines[define.group(1)] = number(define.group(2), self.defines)
+            self.defines[define.group(1)] = define.group(2)
             return
         if stripped.startswith("#"):
             raise ScriptError("cannot read this directive")
