@@ -116,6 +116,19 @@ class EmbedResourcesTest(unittest.TestCase):
                 embed_resources.parse_script(script_path)
             self.assertIn("test.rc:3: UNKNOWN", str(stopped.exception))
 
+    def test_an_included_script_is_left_to_windows(self):
+        # corvelle.rc includes version_info.rc, whose VERSIONINFO only Windows reads.
+        with tempfile.TemporaryDirectory() as folder:
+            files = {"a.txt": b"text", "ids.h": b"#define TEXT 7\n",
+                     "version.rc": b'#include "missing.h"\n1 VERSIONINFO\nBEGIN\nEND\n',
+                     "test.rc": b'#include "ids.h"\nTEXT TEXTFILE "a.txt"\n#include "version.rc"\n'}
+            for name, data in files.items():
+                with open(os.path.join(folder, name), "wb") as f:
+                    f.write(data)
+            resources, inputs = embed_resources.parse_script(os.path.join(folder, "test.rc"))
+            self.assertEqual([(r.type_name, r.res_id, r.data) for r in resources], [("TEXTFILE", 7, b"text")])
+            self.assertNotIn(os.path.join(folder, "version.rc"), inputs)
+
 
 if __name__ == "__main__":
     unittest.main()
