@@ -378,6 +378,18 @@ void CheckCreatedWindowsAreStillDestroyed() {
     Check("glfwCreateWindow: glfwDestroyWindow destroys the window", IsWindow(handle) == FALSE);
 }
 
+// glfwTerminate unloads the input libraries that glfwInit loaded. Under Wine,
+// XInput's controller thread could still be returning into its unloaded code
+// and crash the process a moment later; a few rounds give that a chance.
+void CheckRepeatedInitAndTerminate() {
+    glfwTerminate();
+    int rounds = 0;
+    for (; rounds < 10 && InitGlfw(); ++rounds) glfwTerminate();
+    Sleep(300);
+    Check("glfwInit and glfwTerminate ten times: the process lives on", rounds == 10, Number(rounds) + " rounds");
+    InitGlfw();
+}
+
 }  // namespace
 
 int main() {
@@ -393,6 +405,7 @@ int main() {
         CheckNotAWindow();
         CheckParentDestroyedFirst();
         CheckCreatedWindowsAreStillDestroyed();
+        CheckRepeatedInitAndTerminate();
         glfwTerminate();
     }
     std::printf("done %d\n", g_failures);
