@@ -42,7 +42,9 @@ GROWN_SIZE = (120, 90)
 def gl_windows(desktop, size):
     """The unnamed X windows of exactly this size: Wine's X window for a GL
     child window is one (its holder is 1x1, and top-level windows have names)."""
-    tree = desktop.run("xwininfo", "-root", "-tree").stdout
+    # xwininfo fails when a window goes away while it walks the tree: then
+    # nothing is found this time, and the caller looks again.
+    tree = desktop.run("xwininfo", "-root", "-tree", check=False).stdout
     found = []
     for line in tree.splitlines():
         match = re.match(r"\s*(0x[0-9a-f]+) \(has no name\): \(\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+", line)
@@ -250,10 +252,11 @@ class HostStartsThePreviewTest(WineTestCase):
         run.command("check")
 
         self.assertStopsPromptly(run, "disable")
-        self.assertEqual(run.finish(), 0)
+        code = run.finish()
         self.assertIn("program ended", run.lines)
         self.assertChecksPassed(run.lines)
         self.assertEqual(run.boxes(), [])
+        self.assertEqual(code, 0, run.lines[-12:])
 
     def test_stops_when_the_host_window_or_process_goes(self):
         for command in ("destroy", "exit"):
@@ -264,8 +267,8 @@ class HostStartsThePreviewTest(WineTestCase):
                 code = run.finish()
                 self.assertEqual(run.boxes(), [])
                 if command == "destroy":
-                    self.assertEqual(code, 0)
                     self.assertEqual(run.lines[-2:], ["program ended", "done 0"])
+                    self.assertEqual(code, 0)
 
 
 if __name__ == "__main__":
