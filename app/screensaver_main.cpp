@@ -7,6 +7,7 @@
 
 CCommandLine* g_commandLine = nullptr;
 GLFWScreensaver* g_screensaver = nullptr;
+CAboutWindow* g_about = nullptr;  // like every object here, kept until the process ends
 
 int ScreensaverMain(const char* commandLine, platform::ModuleInstance instance, int showCommand) {
     g_commandLine = new CCommandLine(commandLine);
@@ -15,7 +16,7 @@ int ScreensaverMain(const char* commandLine, platform::ModuleInstance instance, 
     if ((mode == Preview || mode == NoSwitch) && !g_commandLine->IsFirstInstance()) return 0;
 
     if (mode == Configure) {
-        new CAboutWindow(instance, showCommand);  // returns once the window has closed
+        g_about = new CAboutWindow(instance, showCommand);  // returns once the window has closed
         return 0;
     }
 

@@ -1,17 +1,24 @@
 // corvelle-bench: the cost of a frame of the screensaver, side by side with
-// the literal hearts shader that bench/shaders/hearts_baseline.frag keeps.
+// three other fragment shaders kept in bench/shaders/: the floor (one line
+// that writes a constant colour, the cheapest full-screen pass), the previous
+// version of the hearts shader, and the literal hearts shader.
 //
 // Usage: corvelle-bench --size WIDTHxHEIGHT [--frames N] [--warm-up N] [--time SECONDS]
 //
-// Both are drawn by the product's own scene code in one hidden window: the
-// scene is built once with InitScene, and a second sky drawable carries the
-// program "BackgroundProgram" made from the baseline text; RenderScene draws
-// whichever sky g_sky names. Frames alternate between the two (product first
-// on even frames, baseline first on odd ones) at the same shader times, each
-// followed by glFinish. The report gives the median wall-clock time and the
-// median CPU time of the process (all of the rasteriser's threads) per frame,
-// and whether the two pictures are similar by the picture test's measure,
-// each also against the CPU reference of the shader.
+// All four are drawn by the product's own scene code in one hidden window:
+// the scene is built once with InitScene, and one more sky drawable per
+// other shader carries a program "BackgroundProgram" made from that text;
+// RenderScene draws whichever sky g_sky names. Frames go round the four at
+// the same shader times, each frame starting with the next one in turn, and
+// each draw is followed by glFinish. The report gives the median wall-clock
+// time and the median CPU time of the process (all of the rasteriser's
+// threads) per frame, and whether the hearts pictures are similar by the
+// picture test's measure, to one another and to the CPU reference. Before
+// that, each shader's build is timed on its own: a new program from its text
+// (compile and link) and its first frame, in which the rasteriser compiles
+// the shader to machine code. The product's text is built once more for
+// this, after InitScene; run with Mesa's shader cache off, every build
+// compiles afresh.
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
@@ -36,7 +43,11 @@ namespace {
 const char kUsage[] =
     "usage: corvelle-bench --size WIDTHxHEIGHT [--frames N] [--warm-up N] [--time SECONDS]\n";
 const char kProgram[] = "BackgroundProgram";
-const int kBaselineFragmentText = 1136;  // bench/bench.rc
+// Fragment shader texts of bench/bench.rc.
+const int kProductFragmentText = 136;
+const int kBaselineFragmentText = 1136;
+const int kPreviousFragmentText = 1137;
+const int kFloorFragmentText = 1138;
 const int kVertexText = 137;
 const int kMaterialText = 140;
 const int kModelText = 141;
@@ -101,9 +112,10 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
-// One of the two shaders being timed: its sky and its frame times.
+// One of the shaders being timed: its sky and its frame times.
 struct Contender {
     const char* name;
+    int fragmentText;
     GLFWDrawableSky* sky;
     std::vector<double> wallMs, cpuMs;
 };
@@ -129,6 +141,15 @@ picture::CRgbaImage Frame(GLFWDrawableSky* sky, float time) {
             image.Set(x, y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f});
         }
     return image;
+}
+
+// A sky drawn with the program "BackgroundProgram" made from another fragment shader text.
+GLFWDrawableSky* OtherSky(int fragmentText) {
+    auto* programs = new GLFWProgramManager();
+    programs->AddProgram(kProgram, kVertexText, fragmentText);
+    auto* sky = new GLFWDrawableSky(g_frameInfo, g_camera, programs, kProgram, kModelText, kMaterialText, 1.0f);
+    sky->Init();
+    return sky;
 }
 
 void ReportComparison(const char* what, const picture::CRgbaImage& reference, const picture::CRgbaImage& candidate) {
@@ -157,43 +178,55 @@ int main(int argc, char** argv) {
     const int width = windowWidth, height = windowHeight;
 
     InitScene();
-    auto* baselinePrograms = new GLFWProgramManager();
-    baselinePrograms->AddProgram(kProgram, kVertexText, kBaselineFragmentText);
-    auto* baselineSky = new GLFWDrawableSky(g_frameInfo, g_camera, baselinePrograms, kProgram, kModelText,
-                                            kMaterialText, 1.0f);
-    baselineSky->Init();
-    Contender contenders[2] = {{"product", g_sky, {}, {}}, {"baseline", baselineSky, {}, {}}};
+    enum { kFloor, kProduct, kPrevious, kBaseline, kContenders };
+    Contender contenders[kContenders] = {{"floor", kFloorFragmentText, nullptr, {}, {}},
+                                         {"product", kProductFragmentText, g_sky, {}, {}},
+                                         {"previous", kPreviousFragmentText, nullptr, {}, {}},
+                                         {"baseline", kBaselineFragmentText, nullptr, {}, {}}};
 
-    std::printf("corvelle-bench: %dx%d, %d warm-up and %d timed frames of each, alternating\n", width, height,
+    std::printf("build: a new program and its first frame, ms (wall, cpu):\n");
+    for (Contender& c : contenders) {
+        const double wall = WallSeconds();
+        const double cpu = CpuSeconds();
+        GLFWDrawableSky* sky = OtherSky(c.fragmentText);
+        DrawFrame(sky, options.time);
+        const double wallMs = (WallSeconds() - wall) * 1e3, cpuMs = (CpuSeconds() - cpu) * 1e3;
+        if (c.sky == nullptr) c.sky = sky;  // the product keeps the scene's own sky
+        std::printf("  %-10s %14.1f %14.1f\n", c.name, wallMs, cpuMs);
+        std::printf("RESULT build %s %.3f %.3f\n", c.name, wallMs, cpuMs);
+    }
+
+    std::printf("corvelle-bench: %dx%d, %d warm-up and %d timed frames of each, taking turns\n", width, height,
                 options.warmUp, options.frames);
     for (int n = 0; n < options.warmUp; ++n)
         for (Contender& c : contenders) DrawFrame(c.sky, options.time);
     for (int n = 0; n < options.frames; ++n) {
         const float time = options.time + kFrameStep * n;
-        for (int k = 0; k < 2; ++k) {
-            Contender& c = contenders[(n + k) % 2];
+        for (int k = 0; k < kContenders; ++k) {
+            Contender& c = contenders[(n + k) % kContenders];
             const auto [wall, cpu] = DrawFrame(c.sky, time);
             c.wallMs.push_back(wall);
             c.cpuMs.push_back(cpu);
         }
     }
 
-    std::printf("  %-10s %14s %14s\n", "", "wall ms/frame", "cpu ms/frame");
+    std::printf("  %-10s %14s %14s %14s\n", "", "wall ms/frame", "cpu ms/frame", "cpu / floor");
+    const double floorCpu = Median(contenders[kFloor].cpuMs);
     for (const Contender& c : contenders) {
-        std::printf("  %-10s %14.1f %14.1f\n", c.name, Median(c.wallMs), Median(c.cpuMs));
+        std::printf("  %-10s %14.2f %14.2f %13.1fx\n", c.name, Median(c.wallMs), Median(c.cpuMs),
+                    Median(c.cpuMs) / floorCpu);
         std::printf("RESULT ms %s %.3f %.3f\n", c.name, Median(c.wallMs), Median(c.cpuMs));
     }
-    std::printf("  %-10s %14.2f %14.2f   (baseline / product)\n", "ratio",
-                Median(contenders[1].wallMs) / Median(contenders[0].wallMs),
-                Median(contenders[1].cpuMs) / Median(contenders[0].cpuMs));
 
     std::printf("pictures at %g s, by the picture test's measure:\n", options.time);
-    const picture::CRgbaImage product = Frame(contenders[0].sky, options.time);
-    const picture::CRgbaImage baseline = Frame(contenders[1].sky, options.time);
+    const picture::CRgbaImage product = Frame(contenders[kProduct].sky, options.time);
+    const picture::CRgbaImage previous = Frame(contenders[kPrevious].sky, options.time);
+    const picture::CRgbaImage baseline = Frame(contenders[kBaseline].sky, options.time);
     const picture::CRgbaImage reference =
         picture::CHeartsReference().Render(width, height, options.time).Quantized();
     ReportComparison("product-vs-baseline", baseline, product);
     ReportComparison("product-vs-reference", reference, product);
+    ReportComparison("previous-vs-reference", reference, previous);
     ReportComparison("baseline-vs-reference", reference, baseline);
     glfwTerminate();
     return 0;

@@ -2,19 +2,23 @@
 """The frame benchmark behind scripts/bench (run by Debian's Python; needs
 both builds, build/linux and build/windows, with their bench/ targets).
 
-1. Frame cost: corvelle-bench at 1920 x 1080 and at 1280 x 720 draws frames
-   of the product and of the literal baseline shader alternately, in one
-   process with the product's scene code, and compares their pictures with
-   the picture test's measure.
+1. Frame cost: corvelle-bench at 1920 x 1080, 1280 x 720 and the preview
+   window's 152 x 112 draws frames of four fragment shaders in turn, in one
+   process with the product's scene code: the floor (a one-line shader that
+   writes a constant colour, the cheapest full-screen pass), the product,
+   the previous version of the hearts shader and the literal one (the
+   baseline). It compares the hearts pictures with the picture test's
+   measure.
 2. Start-up and memory: on a private 1920 x 1080 Xvfb screen,
    first-frame-probe starts the screensaver full screen ("/s") and measures
    the time to its first frame on the screen and its peak resident memory:
-   corvelle and Corvelle.scr (under Wine) as built, beside corvelle-baseline
-   and Corvelle-baseline.scr, the same programs with the baseline shader
-   (what the screensaver was before its shader was made faster). Runs
-   alternate between the two; each compiles its shaders afresh (Mesa's
-   shader cache is off). The Linux programs once more on a 320 x 240 screen,
-   where the first frame is cheap and compile time shows.
+   corvelle and Corvelle.scr (under Wine) as built, beside corvelle-previous
+   and corvelle-baseline (Corvelle-previous.scr, Corvelle-baseline.scr), the
+   same programs with the previous and the literal shader. Runs go round
+   the programs in turn; each compiles its shaders afresh (Mesa's shader
+   cache is off). The Linux programs once more on a 152 x 112 screen, the
+   preview window's size, where the first frame is cheap and compile time
+   shows.
 
 Usage: run_bench.py [--frames N] [--runs N]
 """
@@ -35,9 +39,10 @@ LINUX = os.path.join(SOURCE_DIR, "build", "linux")
 WINDOWS = os.path.join(SOURCE_DIR, "build", "windows")
 BENCH = os.path.join(LINUX, "bench", "corvelle-bench")
 PROBE = os.path.join(LINUX, "bench", "first-frame-probe")
-SIZES = [(1920, 1080), (1280, 720)]
+SIZES = [(1920, 1080), (1280, 720), (152, 112)]
+SHADERS = ["floor", "product", "previous", "baseline"]
 SCREEN = (1920, 1080)
-SMALL_SCREEN = (320, 240)
+SMALL_SCREEN = (152, 112)
 COLD_SHADERS = {"MESA_SHADER_CACHE_DISABLE": "true"}
 
 # Safety nets only: a baseline frame at 1920 x 1080 takes about a second here.
@@ -63,17 +68,20 @@ def renderer(desktop):
 
 
 def frame_costs(desktop, width, height, frames):
-    """{"product": (wall, cpu), "baseline": ..., "similar": {what: bool}} from one corvelle-bench run."""
+    """{"floor": (wall, cpu), "product": ..., "previous": ..., "baseline": ..., "similar": {what: bool}}
+    from one corvelle-bench run."""
     result = subprocess.run([BENCH, "--size", "%dx%d" % (width, height), "--frames", str(frames)],
                             env=desktop.env(**COLD_SHADERS), capture_output=True, text=True,
                             timeout=FRAMES_TIMEOUT)
     if result.returncode != 0:
         raise SystemExit("corvelle-bench failed:\n%s%s" % (result.stdout, result.stderr))
-    costs = {"similar": {}}
+    costs = {"similar": {}, "build": {}}
     for line in result.stdout.splitlines():
         fields = line.split()
         if fields[:2] == ["RESULT", "ms"]:
             costs[fields[2]] = (float(fields[3]), float(fields[4]))
+        elif fields[:2] == ["RESULT", "build"]:
+            costs["build"][fields[2]] = (float(fields[3]), float(fields[4]))
         elif fields[:2] == ["RESULT", "similar"]:
             costs["similar"][fields[2]] = fields[3] == "1"
         elif "FAILED" in line:
@@ -92,10 +100,11 @@ def start_up(command, env):
 
 
 def compare_starts(commands, env, runs, warm_up):
-    """{name: [(seconds, MB), ...]} of `runs` alternating starts of each command, after `warm_up` rounds."""
+    """{name: [(seconds, MB), ...]} of `runs` starts of each command in turn, after `warm_up` rounds."""
     figures = {name: [] for name in commands}
+    order = list(commands)
     for run in range(warm_up + runs):
-        names = list(commands) if run % 2 == 0 else list(reversed(commands))
+        names = order[run % len(order):] + order[:run % len(order)]
         for name in names:
             measured = start_up(commands[name], env)
             if run >= warm_up:
@@ -108,10 +117,18 @@ def median_of(figures, index):
 
 
 def print_start_table(title, figures):
-    after, before = figures["product"], figures["before"]
-    print("  %-34s %10s %10s" % (title, "product", "before"))
-    print("  %-34s %9.2fs %9.2fs" % ("start to first frame (median)", median_of(after, 0), median_of(before, 0)))
-    print("  %-34s %8.1fMB %8.1fMB" % ("peak resident memory (median)", median_of(after, 1), median_of(before, 1)))
+    names = list(figures)
+    print("  %-34s" % title + "".join("%10s" % name for name in names))
+    print("  %-34s" % "start to first frame (median)" + "".join("%9.2fs" % median_of(figures[n], 0) for n in names))
+    print("  %-34s" % "peak resident memory (median)" + "".join("%8.1fMB" % median_of(figures[n], 1) for n in names))
+
+
+def print_frame_table(rows, index, what):
+    print("  %-9s %9s %9s %9s %9s   %s" % (what, "floor", "product", "previous", "literal",
+                                          "product/floor  product/previous  literal/product"))
+    for size, costs in rows:
+        f, p, v, b = (costs[name][index] for name in SHADERS)
+        print("  %-9s %9.1f %9.1f %9.1f %9.1f   %12.1fx %17.2fx %16.1fx" % (size, f, p, v, b, p / f, p / v, b / p))
 
 
 def main():
@@ -120,7 +137,9 @@ def main():
     parser.add_argument("--runs", type=int, default=3, help="starts of each program per platform")
     args = parser.parse_args()
     for path in (BENCH, PROBE, os.path.join(LINUX, "bin", "corvelle"),
-                 os.path.join(WINDOWS, "bin", "Corvelle.scr")):
+                 os.path.join(LINUX, "bench", "corvelle-previous"), os.path.join(LINUX, "bench", "corvelle-baseline"),
+                 os.path.join(WINDOWS, "bin", "Corvelle.scr"), os.path.join(WINDOWS, "bench", "Corvelle-previous.scr"),
+                 os.path.join(WINDOWS, "bench", "Corvelle-baseline.scr")):
         if not os.path.exists(path):
             raise SystemExit("%s is missing: scripts/bench builds it" % path)
 
@@ -128,35 +147,41 @@ def main():
         print("machine: %s" % machine())
         print("OpenGL:  %s" % renderer(desktop))
         print()
-        print("Frame cost, median of %d frames after one warm-up, product and baseline alternating:" % args.frames)
-        print("  %-10s %12s %12s %7s %12s %12s %7s  %s" % ("size", "product", "baseline", "ratio", "product",
-                                                         "baseline", "ratio", "pictures"))
-        print("  %-10s %12s %12s %7s %12s %12s %7s" % ("", "wall ms", "wall ms", "", "CPU ms", "CPU ms", ""))
+        print("Frame cost in ms, median of %d frames after one warm-up, the four shaders in turn:" % args.frames)
+        rows = []
         for width, height in SIZES:
             costs = frame_costs(desktop, width, height, args.frames)
-            (pw, pc), (bw, bc) = costs["product"], costs["baseline"]
-            verdict = ", ".join("%s %s" % (what.replace("-vs-", " vs "), "similar" if ok else "NOT SIMILAR")
-                                for what, ok in costs["similar"].items())
-            print("  %-10s %12.1f %12.1f %6.1fx %12.1f %12.1f %6.1fx  %s" % (
-                "%dx%d" % (width, height), pw, bw, bw / pw, pc, bc, bc / pc, verdict))
+            rows.append(("%dx%d" % (width, height), costs))
+        print_frame_table(rows, 0, "wall")
+        print_frame_table(rows, 1, "CPU")
+        print("  Build of each shader (a new program, then its first frame), wall ms (CPU ms):")
+        print("  %-9s" % "" + "".join("%18s" % name for name in SHADERS))
+        for size, costs in rows:
+            print("  %-9s" % size + "".join("%18s" % ("%.0f (%.0f)" % costs["build"][name]) for name in SHADERS))
         print("  (wall: the frame's time on the clock; CPU: the time of all the process's threads, which")
         print("  other work on the machine disturbs less)")
+        for size, costs in rows:
+            print("  pictures at %s: %s" % (size, ", ".join(
+                "%s %s" % (what.replace("-vs-", " vs "), "similar" if ok else "NOT SIMILAR")
+                for what, ok in costs["similar"].items())))
         print()
 
-        print("Start-up on a %dx%d screen, %d runs of each, alternating, shader cache off:" % (SCREEN + (args.runs,)))
+        print("Start-up on a %dx%d screen, %d runs of each, in turn, shader cache off:" % (SCREEN + (args.runs,)))
         linux = {"product": [os.path.join(LINUX, "bin", "corvelle"), "/s"],
-                 "before": [os.path.join(LINUX, "bench", "corvelle-baseline"), "/s"]}
+                 "previous": [os.path.join(LINUX, "bench", "corvelle-previous"), "/s"],
+                 "literal": [os.path.join(LINUX, "bench", "corvelle-baseline"), "/s"]}
         print_start_table("Linux: corvelle /s", compare_starts(linux, desktop.env(**COLD_SHADERS), args.runs, 0))
         with WinePrefix(desktop) as prefix:
             wine = {"product": ["wine", os.path.join(WINDOWS, "bin", "Corvelle.scr"), "/s"],
-                    "before": ["wine", os.path.join(WINDOWS, "bench", "Corvelle-baseline.scr"), "/s"]}
+                    "previous": ["wine", os.path.join(WINDOWS, "bench", "Corvelle-previous.scr"), "/s"],
+                    "literal": ["wine", os.path.join(WINDOWS, "bench", "Corvelle-baseline.scr"), "/s"]}
             # One discarded round: the first start in a prefix also starts Wine's own services.
             print_start_table("Wine: Corvelle.scr /s", compare_starts(wine, prefix.env(**COLD_SHADERS), args.runs, 1))
     # On a small screen the first frame costs little and the shader's compile
     # time is most of the difference.
     with Desktop(*SMALL_SCREEN) as desktop:
         print()
-        print("Start-up on a %dx%d screen, %d runs of each, alternating, shader cache off:"
+        print("Start-up on a %dx%d screen, %d runs of each, in turn, shader cache off:"
               % (SMALL_SCREEN + (args.runs,)))
         print_start_table("Linux: corvelle /s", compare_starts(linux, desktop.env(**COLD_SHADERS), args.runs, 0))
 

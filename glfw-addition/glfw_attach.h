@@ -43,6 +43,14 @@ GLFWAPI GLFWwindow* glfwAttachWin32Window(HWND parent, GLFWwindow* share);
  * window reach GLFW; X errors about the window (it may vanish at any moment)
  * do not end the process. */
 GLFWAPI GLFWwindow* glfwAttachX11Window(Window handle, GLFWwindow* share);
+
+/* Gives every attached X window back as GLFW found it, as glfwDestroyWindow
+ * does: the cursor GLFW defined on it is removed and its _NET_WM_ICON is put
+ * back as it was (or deleted if it had none). The records, their events and
+ * contexts stay: this is for a process that ends next without tearing GLFW
+ * down, since the X server keeps a window's cursor and properties after the
+ * client that set them has gone. Does nothing when GLFW is not initialised. */
+GLFWAPI void glfwHandBackX11Windows(void);
 #endif
 
 #ifdef __cplusplus

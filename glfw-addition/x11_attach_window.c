@@ -5,8 +5,12 @@
 // GLXFBConfig has the window's own visual. Events reach GLFW because this
 // client selects them on the window; X lets only one client select
 // ButtonPress, so that one is asked for separately and may be refused.
-// _glfwPlatformDestroyWindow (patched) deselects the events and leaves the
-// window to its owner.
+// _glfwPlatformDestroyWindow (patched) gives back what GLFW changed on the
+// window (the cursor it defined, the _NET_WM_ICON it set), deselects the
+// events and leaves the window to its owner. A process that ends without
+// tearing GLFW down gives the windows back with glfwHandBackX11Windows: the
+// X server keeps a window's cursor and properties after the client that set
+// them has gone.
 //
 // The owner may destroy the window at any moment, and every later request
 // about it then fails. Xlib's default error handler would end the process
@@ -117,6 +121,105 @@ static void selectEvents(Window handle)
     _glfwGrabErrorHandlerX11();
     XSelectInput(_glfw.x11.display, handle, ATTACHED_EVENT_MASK | ButtonPressMask);
     _glfwReleaseErrorHandlerX11();
+}
+
+// The longest _NET_WM_ICON kept to be put back, in 32-bit items (16 MB); a
+// window with a longer one keeps it, and gets no icon from GLFW.
+#define LONGEST_SAVED_ICON (4 * 1024 * 1024)
+
+GLFWbool _glfwSaveAttachedIconX11(_GLFWwindow* window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, bytesAfter = 0;
+    unsigned char* value = NULL;
+    int result;
+
+    // A root window outlives every client: leave nothing of ours on it
+    if (window->x11.handle == _glfw.x11.root)
+        return GLFW_FALSE;
+    if (window->x11.iconSaved)
+        return GLFW_TRUE;
+
+    _glfwGrabErrorHandlerX11();
+    result = XGetWindowProperty(_glfw.x11.display, window->x11.handle,
+                                _glfw.x11.NET_WM_ICON, 0, LONGEST_SAVED_ICON,
+                                False, AnyPropertyType, &type, &format,
+                                &count, &bytesAfter, &value);
+    _glfwReleaseErrorHandlerX11();
+
+    if (result != Success || _glfw.x11.errorCode != Success || bytesAfter > 0)
+    {
+        if (value)
+            XFree(value);
+        return GLFW_FALSE;
+    }
+
+    window->x11.iconSaved = GLFW_TRUE;
+    if (type == None)
+    {
+        if (value)
+            XFree(value);
+        value = NULL;
+    }
+    window->x11.savedIcon = value;
+    window->x11.savedIconType = type;
+    window->x11.savedIconFormat = format;
+    window->x11.savedIconCount = count;
+    return GLFW_TRUE;
+}
+
+void _glfwHandBackAttachedWindowX11(_GLFWwindow* window)
+{
+    _glfwGrabErrorHandlerX11();
+
+    // X cannot tell which cursor the window had before: without one of ours
+    // it shows its parent's again. A root window never got one.
+    if (window->x11.handle != _glfw.x11.root &&
+        (window->cursorMode != GLFW_CURSOR_NORMAL || window->cursor))
+    {
+        XUndefineCursor(_glfw.x11.display, window->x11.handle);
+    }
+
+    if (window->x11.iconSaved)
+    {
+        if (window->x11.savedIcon)
+        {
+            XChangeProperty(_glfw.x11.display, window->x11.handle,
+                            _glfw.x11.NET_WM_ICON,
+                            window->x11.savedIconType,
+                            window->x11.savedIconFormat,
+                            PropModeReplace,
+                            window->x11.savedIcon,
+                            (int) window->x11.savedIconCount);
+            XFree(window->x11.savedIcon);
+            window->x11.savedIcon = NULL;
+        }
+        else
+        {
+            XDeleteProperty(_glfw.x11.display, window->x11.handle,
+                            _glfw.x11.NET_WM_ICON);
+        }
+        window->x11.iconSaved = GLFW_FALSE;
+    }
+
+    // Synchronises, so the requests are done even if the process ends next
+    _glfwReleaseErrorHandlerX11();
+}
+
+GLFWAPI void glfwHandBackX11Windows(void)
+{
+    _GLFWwindow* window;
+
+    // Also called on the way out of a process that never initialised GLFW
+    if (!_glfw.initialized)
+        return;
+
+    for (window = _glfw.windowListHead;  window;  window = window->next)
+    {
+        if (window->x11.attached && window->x11.handle)
+            _glfwHandBackAttachedWindowX11(window);
+    }
 }
 
 GLFWbool _glfwAttachCreateNativeContext(_GLFWwindow* window,

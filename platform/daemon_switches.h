@@ -43,4 +43,8 @@ bool ParseWindowId(const char* text, NativeWindow* window);
 // (platform_linux.cpp).
 void ExemptFromSingleInstanceMarker();
 
+// Makes the preview window 0 stand for the root window of the display that
+// GLFW opens (platform_linux.cpp), so that display is the only one opened.
+void DrawPreviewOnRootWindow();
+
 }  // namespace platform

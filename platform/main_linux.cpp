@@ -4,31 +4,13 @@
 // turned into a preview start ("/p" and the window id in decimal) before the
 // text is built: drawing into a daemon's window is what the preview path
 // does, and it ends when the daemon unmaps or destroys that window.
-#include <signal.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
 #include "app/screensaver_main.h"
 #include "platform/daemon_switches.h"
 #include "platform/platform.h"
-#include "platform/x11_preview.h"
-
-// Daemons end their savers with SIGTERM and expect them gone promptly; a
-// terminal sends SIGINT. Nothing needs tearing down (a key press ends the
-// screensaver with exit(0) just as abruptly), and one frame can take a second
-// on a software renderer, so the handler ends the process itself, with the
-// one async-signal-safe call that does.
-static void EndOnSignal(int) { _exit(0); }
-
-static void EndOnTerminationSignals() {
-    struct sigaction action = {};
-    action.sa_handler = EndOnSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
+#include "platform/process_ending_linux.h"
 
 static std::string JoinArguments(int argc, char** argv) {
     std::string commandLine;
@@ -48,11 +30,8 @@ static std::string DaemonCommandLine(const platform::DaemonSwitches& daemon) {
     }
     platform::NativeWindow window = daemon.window;
     if (daemon.target == platform::DaemonTarget::RootWindow) {
-        window = platform::X11DefaultRootWindow();
-        if (window == 0) {
-            platform::ShowMessage("Cannot open the X display to draw into its root window", "Error");
-            return std::string();
-        }
+        platform::DrawPreviewOnRootWindow();  // window 0 is the root window of GLFW's display
+        window = 0;
     }
     return "/p " + std::to_string(window);
 }
@@ -71,7 +50,7 @@ static int RunScreensaver(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    EndOnTerminationSignals();
+    platform::InstallEndingHandlers();
     // Ends the way every other path ends (platform::ExitProcess).
     platform::ExitProcess(RunScreensaver(argc, argv));
 }

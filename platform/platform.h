@@ -93,11 +93,14 @@ void CloseGlLibrary(void* library);
 // ---------------------------------------------------------------------------
 // The screensaver host's preview window.
 
-// The size of the window's client area; false when it cannot be read.
+// The size of the window's client area; false when it cannot be read. On X11
+// it first waits until the host shows the window (or destroys it).
 bool GetWindowClientSize(NativeWindow window, int* width, int* height);
 // False once the host has disabled the window or it no longer exists
-// (on X11: no longer exists or is no longer viewable). Checked every frame;
-// on Windows it also keeps our drawing window at the window's client size.
+// (on X11: no longer exists or is no longer viewable, or a termination signal
+// asks the main loop to end so that the window can be given back). Checked
+// every frame; on Windows it also keeps our drawing window at the window's
+// client size.
 bool IsPreviewWindowEnabled(NativeWindow window);
 // A GLFW window with a GL context that draws inside the existing native window
 // (on Windows a child window of ours, on X11 the window itself); null on

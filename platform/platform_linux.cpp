@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -18,8 +19,11 @@
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 
+#include "glfw-addition/glfw_attach.h"
 #include "platform/bitmap_decoder.h"
 #include "platform/daemon_switches.h"
+#include "platform/escape_control_bytes.h"
+#include "platform/process_ending_linux.h"
 #include "platform/resource_table.h"
 #include "platform/x11_preview.h"
 
@@ -68,10 +72,14 @@ bool LoadBitmapPixels(int id, int width, int height, std::vector<unsigned char>&
 
 // ---------------------------------------------------------------------------
 // Messages: there is no message box on a plain X display, so the words go to
-// standard error, where a terminal or a daemon's log shows them.
+// standard error, where a terminal or a daemon's log shows them, one line a
+// message. Texts carry what came from outside (window ids, the display name),
+// so control bytes are escaped: they would steer the terminal or forge lines.
 
 void ShowMessage(const char* text, const char* caption, MessageIcon) {
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    const std::string line = EscapeControlBytes(caption ? caption : "") + ": " +
+                             EscapeControlBytes(text ? text : "") + "\n";
+    std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
 }
 
@@ -112,18 +120,11 @@ bool AcquireSingleInstanceMarker(const char* name) {
 // Answers as a current Windows does, so full screen always uses the monitor's current mode.
 int GetOsVersion() { return 62; }
 
-// The sanitizer build's leak check, which normally runs from an exit handler.
-extern "C" void __lsan_do_leak_check() __attribute__((weak));
-
-// Nothing is torn down at the end, so the libraries' exit-time clean-up does
-// not run either: the process ends once its output is out. When the host
-// destroys its preview window while Mesa's software renderer is still setting
-// up its drawable, that renderer works from a window size it never got, and
-// libGLX's exit-time clean-up then aborted on the damaged heap.
+// Nothing is torn down at the end, but a host's window gets back what we
+// changed on it: the X server would keep our cursor and icon on it.
 void ExitProcess(int code) {
-    std::fflush(nullptr);
-    if (__lsan_do_leak_check) __lsan_do_leak_check();
-    _exit(code);
+    glfwHandBackX11Windows();
+    EndProcessNow(code);
 }
 
 // ---------------------------------------------------------------------------
@@ -153,18 +154,41 @@ void CloseGlLibrary(void* library) {
 }
 
 // ---------------------------------------------------------------------------
-// The preview window: an X window of another client.
+// The preview window: an X window of another client, or the root window.
 
+static bool g_previewOnRootWindow = false;
+
+void DrawPreviewOnRootWindow() { g_previewOnRootWindow = true; }
+
+// The root window is known only once GLFW has opened the display.
+static Window PreviewWindow(NativeWindow window) {
+    if (g_previewOnRootWindow && window == 0) {
+        Display* display = glfwGetX11Display();
+        return display ? DefaultRootWindow(display) : 0;
+    }
+    return static_cast<Window>(window);
+}
+
+// The first question about the window, so it also waits for the host to show
+// it: a host may name its window before mapping it, and its size is final
+// only then. Drawing into a window before it is shown would be lost, and the
+// main loop would take it for a window that the host has let go.
 bool GetWindowClientSize(NativeWindow window, int* width, int* height) {
-    return X11WindowSize(glfwGetX11Display(), static_cast<Window>(window), width, height);
+    Display* display = glfwGetX11Display();
+    const Window preview = PreviewWindow(window);
+    if (!X11WaitUntilViewable(display, preview)) return false;
+    return X11WindowSize(display, preview, width, height);
 }
 
 bool IsPreviewWindowEnabled(NativeWindow window) {
-    return X11WindowIsViewable(glfwGetX11Display(), static_cast<Window>(window));
+    if (TerminationRequested()) return false;
+    return X11WindowIsViewable(glfwGetX11Display(), PreviewWindow(window));
 }
 
 GLFWwindow* AttachPreviewWindow(NativeWindow window) {
-    return X11AttachWindow(static_cast<Window>(window));
+    GLFWwindow* attached = X11AttachWindow(PreviewWindow(window));
+    if (attached != nullptr) DeferTerminationToMainLoop();
+    return attached;
 }
 
 // ---------------------------------------------------------------------------
@@ -178,8 +202,18 @@ bool OpenUrl(const char* url) {
     char* const argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
                           const_cast<char*>("xdg-open \"$1\" </dev/null >/dev/null 2>&1 &"),
                           const_cast<char*>("sh"), const_cast<char*>(url), nullptr};
+    // We ignore SIGPIPE; the shell and xdg-open get the default back.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t shell = 0;
-    if (posix_spawn(&shell, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return false;
+    const int spawned = posix_spawn(&shell, "/bin/sh", nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) return false;
     int status = 0;
     waitpid(shell, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;

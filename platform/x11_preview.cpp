@@ -1,5 +1,7 @@
 #include "platform/x11_preview.h"
 
+#include <time.h>
+
 #define GLFW_EXPOSE_NATIVE_X11
 #include "glfw-addition/glfw_attach.h"
 
@@ -42,12 +44,17 @@ bool X11WindowIsViewable(Display* display, Window window) {
     return ReadAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
-Window X11DefaultRootWindow() {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return 0;
-    const Window root = DefaultRootWindow(display);
-    XCloseDisplay(display);
-    return root;
+bool X11WaitUntilViewable(Display* display, Window window) {
+    // Asking is simpler than following MapNotify on the window and on every
+    // ancestor (a window is viewable only when they all are mapped), and one
+    // question every 50 ms costs nothing.
+    const struct timespec pause = {0, 50 * 1000 * 1000};
+    for (;;) {
+        XWindowAttributes attributes;
+        if (!ReadAttributes(display, window, &attributes)) return false;
+        if (attributes.map_state == IsViewable) return true;
+        nanosleep(&pause, nullptr);
+    }
 }
 
 GLFWwindow* X11AttachWindow(Window window) { return glfwAttachX11Window(window, nullptr); }

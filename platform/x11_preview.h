@@ -11,9 +11,9 @@ namespace platform {
 bool X11WindowSize(Display* display, Window window, int* width, int* height);
 bool X11WindowIsViewable(Display* display, Window window);
 
-// The root window of the default screen of $DISPLAY; 0 when the display
-// cannot be opened.
-Window X11DefaultRootWindow();
+// Waits until the window is viewable (true) or gone (false). A window that
+// exists but is never shown keeps it waiting.
+bool X11WaitUntilViewable(Display* display, Window window);
 
 // Wraps the window in a GLFW window with a GLX context; null on failure.
 GLFWwindow* X11AttachWindow(Window window);

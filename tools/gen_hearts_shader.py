@@ -17,7 +17,8 @@ Two parts of the text are generated, each between a line ending in
 
   table  one line per ball: hearts[k] = vec4(x, offset, i);
   meets  one line per three balls, for the test of which balls a ray meets:
-         MEETS(vec3(x of k, k+1, k+2), vec3(i of k, k+1, k+2), 2^(16 - k/3))
+         MEETS(vec3(x of j, j+17, j+34), vec3(i of j, j+17, j+34), 2^(16 - j))
+         for j = 0 .. 16: ball k takes bit 16 - k mod 17 of component k / 17
 
 Everything else in the text is written by hand and left as it is. The text
 keeps its CR LF line ends.
@@ -84,8 +85,8 @@ def table_lines(rows):
 
 def meets_lines(rows):
     lines = []
-    for test in range(len(rows) // BALLS_PER_TEST):
-        group = rows[test * BALLS_PER_TEST:(test + 1) * BALLS_PER_TEST]
+    for test in range(BITS_PER_WORD):
+        group = rows[test::BITS_PER_WORD]
         weight = 2.0 ** (BITS_PER_WORD - 1 - test)
         lines.append("    MEETS(%s, %s, %s)" % (vector([r[0] for r in group]), vector([r[3] for r in group]),
                                                 glsl_float(weight)))

@@ -5,7 +5,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -42,7 +44,27 @@ struct AboutView {
     Atom deleteWindow = 0;
     bool buttonHeld = false;     // the left button went down on "Visit website"
     bool buttonSunken = false;   // ... and the pointer is over it now
+    bool windowGone = false;     // another client destroyed the window
+    bool unmapped = false;       // the window was unmapped and has not been mapped again ...
+    std::chrono::steady_clock::time_point unmappedAt;  // ... since then
 };
+
+// How long an unmapped window waits to learn that a window manager
+// iconified it (WM_STATE) or is reparenting it (it is mapped again).
+const std::chrono::milliseconds kUnmapGrace(250);
+
+// ---------------------------------------------------------------------------
+// X errors: another client may destroy the window at any moment, and every
+// request about it (drawing, the final XDestroyWindow) then fails. Xlib's
+// default handler would end the process with exit code 1 for that.
+
+Window g_aboutWindow = 0;
+XErrorHandler g_previousErrorHandler = nullptr;
+
+int IgnoreErrorsAboutTheWindow(Display* display, XErrorEvent* event) {
+    if (g_aboutWindow != 0 && event->resourceid == g_aboutWindow) return 0;
+    return g_previousErrorHandler ? g_previousErrorHandler(display, event) : 0;
+}
 
 // ---------------------------------------------------------------------------
 // Colours and the picture.
@@ -165,10 +187,12 @@ bool OpenView(AboutView& view) {
     XSetWindowAttributes attributes;
     attributes.background_pixel = PixelOf(view, about::kBackgroundColour);
     attributes.border_pixel = 0;
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | StructureNotifyMask;
     view.window = XCreateWindow(display, RootWindow(display, screen), x, y, about::kWindowWidth,
                                 about::kWindowHeight, 0, CopyFromParent, InputOutput, CopyFromParent,
                                 CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
+    g_aboutWindow = view.window;
+    g_previousErrorHandler = XSetErrorHandler(IgnoreErrorsAboutTheWindow);
     DescribeWindow(view, x, y);
     view.picture = LoadPicture(view);
     view.gc = XCreateGC(display, view.window, 0, nullptr);
@@ -307,16 +331,77 @@ bool IsCloseRequest(const AboutView& view, const XEvent& event) {
            static_cast<Atom>(event.xclient.data.l[0]) == view.deleteWindow;
 }
 
-// Runs until the window is asked to close.
+// Whether a window manager has iconified the window: it unmaps an iconified
+// window and says so in WM_STATE.
+bool IsIconified(const AboutView& view) {
+    const Atom wmState = XInternAtom(view.display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, bytesAfter = 0;
+    unsigned char* value = nullptr;
+    const int result = XGetWindowProperty(view.display, view.window, wmState, 0, 2, False, wmState, &type, &format,
+                                          &count, &bytesAfter, &value);
+    const bool iconic = result == Success && value != nullptr && format == 32 && count >= 1 &&
+                        reinterpret_cast<const long*>(value)[0] == IconicState;
+    if (value != nullptr) XFree(value);
+    return iconic;
+}
+
+// Waits for the next event until `deadline`; false when none came.
+bool WaitForEvent(const AboutView& view, std::chrono::steady_clock::time_point deadline) {
+    XFlush(view.display);
+    while (XPending(view.display) == 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        struct pollfd connection = {ConnectionNumber(view.display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left.count()) + 1);
+    }
+    return true;
+}
+
+// Whether the window was taken away: destroyed, or unmapped by another
+// client. An iconified window, or one a window manager is reparenting, stays.
+bool IsTakenAway(AboutView& view, const XEvent& event) {
+    if (event.type == DestroyNotify && event.xdestroywindow.window == view.window) {
+        view.windowGone = true;
+        return true;
+    }
+    if (event.type == UnmapNotify && event.xunmap.window == view.window) {
+        view.unmapped = true;
+        view.unmappedAt = std::chrono::steady_clock::now();
+    } else if (event.type == MapNotify && event.xmap.window == view.window) {
+        view.unmapped = false;
+    }
+    return false;
+}
+
+// Runs until the window is asked to close or taken away.
 void RunEventLoop(AboutView& view) {
     for (;;) {
+        if (view.unmapped && !WaitForEvent(view, view.unmappedAt + kUnmapGrace)) {
+            if (!IsIconified(view)) return;
+            view.unmapped = false;  // iconified: it is the user's to bring back
+            continue;
+        }
         XEvent event;
         XNextEvent(view.display, &event);
-        if (IsCloseRequest(view, event)) return;
+        if (IsCloseRequest(view, event) || IsTakenAway(view, event)) return;
         if (event.type == Expose && event.xexpose.count == 0) Draw(view);
         HandlePointer(view, event);
         XFlush(view.display);
     }
+}
+
+// Everything OpenView made; the window only if another client has not
+// destroyed it already.
+void CloseView(AboutView& view) {
+    if (view.picture != nullptr) XDestroyImage(view.picture);
+    XFreeGC(view.display, view.gc);
+    XFreeFont(view.display, view.textFont);
+    XFreeFont(view.display, view.titleFont);
+    if (!view.windowGone) XDestroyWindow(view.display, view.window);
+    XCloseDisplay(view.display);
 }
 
 }  // namespace
@@ -331,6 +416,5 @@ CAboutWindow::CAboutWindow(platform::ModuleInstance, int) {
         return;
     }
     RunEventLoop(view);
-    XDestroyWindow(view.display, view.window);
-    XCloseDisplay(view.display);
+    CloseView(view);
 }

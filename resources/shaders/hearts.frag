@@ -5,14 +5,17 @@
 // blurred nearer and farther. Every pixel is computed here.
 //
 // How the work is laid out. Pixels run in groups in lock-step (a GPU's
-// warps, the vector lanes of a CPU rasteriser): a branch saves nothing unless
-// the whole group skips it, while a loop runs as often as its busiest pixel
-// needs. A ray meets less than one ball on average, so each pixel first tests
-// its ray against all 51 balls, three at a time and with a few multiplications
-// each (FindHits), and keeps the balls it meets as bits; the loop of main then
-// draws only those balls, farthest first, one pass per ball met. Whatever
-// depends on a ball alone (its place across, its turn) is computed once by
-// tools/gen_hearts_shader.py and written into this text as numbers.
+// warps, the vector lanes of a CPU rasteriser), and a CPU rasteriser may run
+// every branch for the whole group whatever the pixels decide, while a loop
+// runs as often as its busiest pixel needs. A ray meets less than one ball on
+// average, so each pixel first tests its ray against all 51 balls, three at a
+// time and with a few multiplications each (FindHits), and keeps the balls it
+// meets as bits; the loop of main then draws only those balls, farthest first,
+// one pass per ball met. Whatever depends on a ball alone (its place across,
+// its turn) is computed once by tools/gen_hearts_shader.py and written into
+// this text as numbers. The turn is applied as a matrix and the longitude
+// comes from a short polynomial (Atan2), cheaper than the quaternion
+// products and atan.
 
 uniform float iTime;          // seconds since the screensaver started
 uniform float viewportWidth;  // pixels
@@ -76,6 +79,18 @@ vec3 qmulv(vec4 q, vec3 p)
     return p + q.w * u + cross(q.xyz, u);
 }
 
+// atan(y, x), within 1e-5: a polynomial on [0, 1] and the octant's symmetry.
+float Atan2(float y, float x)
+{
+    vec2 m = abs(vec2(y, x));
+    float a = min(m.x, m.y) / max(max(m.x, m.y), 1e-30);
+    float s = a * a;
+    float r = a * (0.999866 + s * (-0.3302995 + s * (0.180141 + s * (-0.085133 + s * 0.0208351))));
+    r = m.x > m.y ? 1.5707963 - r : r;
+    r = x < 0.0 ? 3.1415927 - r : r;
+    return y < 0.0 ? -r : r;
+}
+
 // The ray from the origin along the unit vector rd against the unit sphere
 // centred at c: the distances to the near and the far hit, or (-1, -1).
 vec2 RaySphere(vec3 rd, vec3 c)
@@ -99,21 +114,23 @@ sphereInfo GetSphereUvs(vec3 rd, vec2 i, vec2 rot, vec3 c)
 {
     sphereInfo res;
     rot = rot * 6.2831;
-    vec4 q = aa2q(vec3(cos(rot.x), sin(rot.x), 0.0), rot.y);
-    // The camera and the ray in the ball's turned frame, measured from its
-    // centre: a hit at distance s is o + d s.
-    vec3 o = qmulv(q, -c);
-    vec3 d = qmulv(q, rd);
+    // The turn of aa2q(vec3(cos a, sin a, 0), b) as a matrix (rows m0, m1,
+    // m2), a = rot.x, b = rot.y: a hit p is at m (p - c) in the ball's frame.
+    float ca = cos(rot.x), sa = sin(rot.x), cb = cos(rot.y), sb = sin(rot.y);
+    float e = 1.0 - cb;
+    vec3 m0 = vec3(1.0 - e * sa * sa, e * sa * ca, sa * sb);
+    vec3 m1 = vec3(m0.y, 1.0 - e * ca * ca, -ca * sb);
+    vec3 m2 = vec3(-m0.z, -m1.z, cb);
 
     res.p1 = rd * i.x;
-    vec3 p = o + d * i.x;
-    res.uv1 = vec2(atan(p.x, p.z), p.y);
     res.n1 = res.p1 - c;
+    vec3 p = vec3(dot(m0, res.n1), dot(m1, res.n1), dot(m2, res.n1));
+    res.uv1 = vec2(Atan2(p.x, p.z), p.y);
 
     res.p2 = rd * i.y;
-    p = o + d * i.y;
-    res.uv2 = vec2(atan(p.x, p.z), p.y);
     res.n2 = c - res.p2;
+    p = -vec3(dot(m0, res.n2), dot(m1, res.n2), dot(m2, res.n2));
+    res.uv2 = vec2(Atan2(p.x, p.z), p.y);
     return res;
 }
 
@@ -133,7 +150,9 @@ vec4 HeartBall(vec3 rd, vec3 c, vec2 rot, float blur)
     if (d.x <= 0.0) return vec4(0.0);
     sphereInfo info = GetSphereUvs(rd, d, rot, c);
 
-    float sd = length(cross(c, rd));
+    // The centre's distance from the ray, from the half-chord (d.y - d.x) / 2.
+    float h = 0.5 * (d.y - d.x);
+    float sd = sqrt(max(1.0 - h * h, 0.0));
     float edge = S(1.0, mix(1.0, 0.1, blur), sd);
 
     float backMask = Heart(info.uv2, blur) * edge;
@@ -216,8 +235,8 @@ void SetHeartTable()
 #define MEETS(X, I, w) y = 7.5 - 15.0 * fract(T + 7.64 * I); z = mix(vec3(14.0), vec3(2.0), I); l = r.x * X + r.y * y + z; hits += w * step((X * X + y * y + z * z - 1.0) * rr, l * l);
 
 // The balls that the ray along r (not normalised, z = 1) meets at scaled
-// time t: ball k sets bit 16 - k / 3 of component k mod 3, so the farthest
-// ball of a component is its highest bit.
+// time t: ball k sets bit 16 - k mod 17 of component k / 17, so the farthest
+// ball is the highest bit of the first component that has one.
 vec3 FindHits(vec3 r, float t)
 {
     float rr = dot(r, r);
@@ -225,23 +244,23 @@ vec3 FindHits(vec3 r, float t)
     vec3 hits = vec3(0.0);
     vec3 y, z, l;
     // generated part meets: begin
-    MEETS(vec3(-1.50146484, -6.42700195, -0.666503906), vec3(0.0, 0.0199999996, 0.0399999991), 65536.0)
-    MEETS(vec3(4.56298828, -1.73583984, -2.96630859), vec3(0.0599999987, 0.0799999982, 0.099999994), 32768.0)
-    MEETS(vec3(-5.70831299, -3.3984375, -5.36132812), vec3(0.11999999, 0.139999986, 0.159999982), 16384.0)
-    MEETS(vec3(5.73486328, 3.84521484, 4.79003906), vec3(0.179999977, 0.199999973, 0.219999969), 8192.0)
-    MEETS(vec3(-6.27685547, 3.96240234, 1.47949219), vec3(0.239999965, 0.259999961, 0.279999971), 4096.0)
-    MEETS(vec3(-0.109863281, 3.64013672, 4.20410156), vec3(0.299999982, 0.319999993, 0.340000004), 2048.0)
-    MEETS(vec3(5.09216309, 4.5703125, -4.43115234), vec3(0.360000014, 0.380000025, 0.400000036), 1024.0)
-    MEETS(vec3(-6.2109375, 4.16015625, -5.59753418), vec3(0.420000046, 0.440000057, 0.460000068), 512.0)
-    MEETS(vec3(5.75683594, 7.29125977, 0.915527344), vec3(0.480000079, 0.50000006, 0.520000041), 256.0)
-    MEETS(vec3(-4.85595703, 6.70898438, 0.314941406), vec3(0.540000021, 0.560000002, 0.579999983), 128.0)
-    MEETS(vec3(0.532836914, -2.578125, 3.81591797), vec3(0.599999964, 0.619999945, 0.639999926), 64.0)
-    MEETS(vec3(-1.49414062, -6.15966797, -3.04447174), vec3(0.659999907, 0.679999888, 0.699999869), 32.0)
-    MEETS(vec3(-3.92578125, 3.95141602, 7.28027344), vec3(0.71999985, 0.739999831, 0.759999812), 16.0)
-    MEETS(vec3(-4.54833984, -7.09716797, -3.99169922), vec3(0.779999793, 0.799999774, 0.819999754), 8.0)
-    MEETS(vec3(1.08398438, 3.78662109, -2.03613281), vec3(0.839999735, 0.859999716, 0.879999697), 4.0)
-    MEETS(vec3(7.48168945, 6.31347656, 1.5234375), vec3(0.899999678, 0.919999659, 0.93999964), 2.0)
-    MEETS(vec3(-7.49267578, -0.234375, -6.07910156), vec3(0.959999621, 0.979999602, 0.999999583), 1.0)
+    MEETS(vec3(-1.50146484, 4.20410156, -6.15966797), vec3(0.0, 0.340000004, 0.679999888), 65536.0)
+    MEETS(vec3(-6.42700195, 5.09216309, -3.04447174), vec3(0.0199999996, 0.360000014, 0.699999869), 32768.0)
+    MEETS(vec3(-0.666503906, 4.5703125, -3.92578125), vec3(0.0399999991, 0.380000025, 0.71999985), 16384.0)
+    MEETS(vec3(4.56298828, -4.43115234, 3.95141602), vec3(0.0599999987, 0.400000036, 0.739999831), 8192.0)
+    MEETS(vec3(-1.73583984, -6.2109375, 7.28027344), vec3(0.0799999982, 0.420000046, 0.759999812), 4096.0)
+    MEETS(vec3(-2.96630859, 4.16015625, -4.54833984), vec3(0.099999994, 0.440000057, 0.779999793), 2048.0)
+    MEETS(vec3(-5.70831299, -5.59753418, -7.09716797), vec3(0.11999999, 0.460000068, 0.799999774), 1024.0)
+    MEETS(vec3(-3.3984375, 5.75683594, -3.99169922), vec3(0.139999986, 0.480000079, 0.819999754), 512.0)
+    MEETS(vec3(-5.36132812, 7.29125977, 1.08398438), vec3(0.159999982, 0.50000006, 0.839999735), 256.0)
+    MEETS(vec3(5.73486328, 0.915527344, 3.78662109), vec3(0.179999977, 0.520000041, 0.859999716), 128.0)
+    MEETS(vec3(3.84521484, -4.85595703, -2.03613281), vec3(0.199999973, 0.540000021, 0.879999697), 64.0)
+    MEETS(vec3(4.79003906, 6.70898438, 7.48168945), vec3(0.219999969, 0.560000002, 0.899999678), 32.0)
+    MEETS(vec3(-6.27685547, 0.314941406, 6.31347656), vec3(0.239999965, 0.579999983, 0.919999659), 16.0)
+    MEETS(vec3(3.96240234, 0.532836914, 1.5234375), vec3(0.259999961, 0.599999964, 0.93999964), 8.0)
+    MEETS(vec3(1.47949219, -2.578125, -7.49267578), vec3(0.279999971, 0.619999945, 0.959999621), 4.0)
+    MEETS(vec3(-0.109863281, 3.81591797, -0.234375), vec3(0.299999982, 0.639999926, 0.979999602), 2.0)
+    MEETS(vec3(3.64013672, -1.49414062, -6.07910156), vec3(0.319999993, 0.659999907, 0.999999583), 1.0)
     // generated part meets: end
     return hits;
 }
@@ -249,11 +268,12 @@ vec3 FindHits(vec3 r, float t)
 // Takes the farthest ball out of a non-empty set of hits and returns its k.
 float TakeFarthest(inout vec3 hits)
 {
-    // The highest bit of each component: exponent e, value p.
-    vec3 m = hits;
-    vec3 e = vec3(0.0);
-    vec3 p = vec3(1.0);
-    vec3 b = step(65536.0, m);
+    // The first component that has a ball, and its highest bit: exponent e, value p.
+    float w = hits.x != 0.0 ? 0.0 : (hits.y != 0.0 ? 1.0 : 2.0);
+    float m = w == 0.0 ? hits.x : (w == 1.0 ? hits.y : hits.z);
+    float e = 0.0;
+    float p = 1.0;
+    float b = step(65536.0, m);
     e += 16.0 * b; p *= 1.0 + 65535.0 * b; m *= 1.0 - b * (65535.0 / 65536.0);
     b = step(256.0, m);
     e += 8.0 * b; p *= 1.0 + 255.0 * b; m *= 1.0 - b * (255.0 / 256.0);
@@ -263,11 +283,8 @@ float TakeFarthest(inout vec3 hits)
     e += 2.0 * b; p *= 1.0 + 3.0 * b; m *= 1.0 - b * 0.75;
     b = step(2.0, m);
     e += b; p *= 1.0 + b;
-    // The ball each component offers; an empty component offers none.
-    vec3 k = 3.0 * (16.0 - e) + vec3(0.0, 1.0, 2.0) + 64.0 * vec3(equal(hits, vec3(0.0)));
-    float farthest = min(min(k.x, k.y), k.z);
-    hits -= p * vec3(equal(k, vec3(farthest)));
-    return min(farthest, 50.0);  // a valid index even for an empty set
+    hits -= p * vec3(equal(vec3(w), vec3(0.0, 1.0, 2.0)));
+    return 17.0 * w + 16.0 - e;
 }
 
 void main()
@@ -283,19 +300,20 @@ void main()
     SetHeartTable();
     vec3 hits = FindHits(vec3(uv, 1.0), t);
 
-    // Farthest ball first, one pass per ball met (and one when none is).
+    // Farthest ball first, one pass per ball met (and one when none is,
+    // which draws nothing).
     for (int pass = 0; pass < 51; pass++) {
-        if (hits != vec3(0.0)) {
-            vec4 ball = hearts[int(TakeFarthest(hits))];
-            float i = ball.w;
-            float x = ball.x;
-            float y = -(fract(-0.2 * t + 7.64 * i) - 0.5) * 15.0;
-            float z = mix(14.0, 2.0, i);
-            float blur = mix(0.03, 0.35, S(0.0, 0.4, abs(m.y - i)));
+        bool none = hits == vec3(0.0);
+        vec4 ball = hearts[int(TakeFarthest(hits))];
+        hits = none ? vec3(0.0) : hits;
+        float i = ball.w;
+        float x = ball.x;
+        float y = -(fract(-0.2 * t + 7.64 * i) - 0.5) * 15.0;
+        float z = mix(14.0, 2.0, i);
+        float blur = mix(0.03, 0.35, S(0.0, 0.4, abs(m.y - i)));
 
-            vec4 heart = HeartBall(rd, vec3(x, y, z), rot + ball.yz, blur);
-            col = mix(col, heart, heart.a);
-        }
+        vec4 heart = HeartBall(rd, vec3(x, y, z), rot + ball.yz, blur);
+        col = mix(col, none ? col : heart, heart.a);
         if (hits == vec3(0.0)) break;
     }
 

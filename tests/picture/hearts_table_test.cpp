@@ -91,11 +91,13 @@ TEST(HeartsTable, TheRayTestsUseTheTablesBallsThreeAtATime) {
     for (std::size_t n = 0; n < tests.size(); ++n) {
         SCOPED_TRACE(testing::Message() << "test " << n);
         ASSERT_EQ(tests[n].size(), 7u);
+        // Test n holds balls n, n + 17 and n + 34, one in each component.
         for (int ball = 0; ball < 3; ++ball) {
-            EXPECT_EQ(tests[n][ball], table[3 * n + ball].x);
-            EXPECT_EQ(tests[n][3 + ball], table[3 * n + ball].i);
+            EXPECT_EQ(tests[n][ball], table[n + 17 * ball].x);
+            EXPECT_EQ(tests[n][3 + ball], table[n + 17 * ball].i);
         }
-        // The farthest balls take the highest bit, so taking the highest bit first draws far to near.
+        // The farthest balls of a component take its highest bits, so taking the
+        // highest bit of the first non-empty component first draws far to near.
         EXPECT_EQ(tests[n][6], std::ldexp(1.0f, 16 - static_cast<int>(n)));
     }
 }

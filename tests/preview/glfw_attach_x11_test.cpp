@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <GL/gl.h>
 #include <GL/glx.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #define GLFW_EXPOSE_NATIVE_X11
@@ -288,6 +290,74 @@ TEST_F(AttachX11Test, DestroyingTheRecordHandsTheWindowBack) {
         EXPECT_EQ(attributes.width, kWidth);
         EXPECT_EQ(OthersEvents(window), 0) << "the attach's events are still selected";
     }
+}
+
+// The window's _NET_WM_ICON as the host reads it: empty when there is none.
+std::vector<long> HostIcon(Display* host, Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    std::vector<long> icon;
+    XGetWindowProperty(host, window, XInternAtom(host, "_NET_WM_ICON", False), 0, 1 << 20, False, AnyPropertyType,
+                       &type, &format, &count, &after, &value);
+    if (value != nullptr && format == 32) icon.assign(reinterpret_cast<long*>(value), reinterpret_cast<long*>(value) + count);
+    if (value != nullptr) XFree(value);
+    return icon;
+}
+
+void SetHostIcon(Display* host, Window window, const std::vector<long>& icon) {
+    XChangeProperty(host, window, XInternAtom(host, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));
+    XSync(host, False);
+}
+
+void SetSmallIcon(GLFWwindow* window) {
+    unsigned char pixels[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 9};
+    const GLFWimage image = {2, 2, pixels};
+    glfwSetWindowIcon(window, 1, &image);
+}
+
+TEST_F(AttachX11Test, HandBackPutsTheHostsIconBack) {
+    const std::vector<long> hostIcon = {1, 1, 0x7F123456};
+    struct Case {
+        const char* name;
+        void (*release)(GLFWwindow*);
+        bool stillAttached;
+    } cases[] = {
+        {"glfwDestroyWindow", [](GLFWwindow* window) { glfwDestroyWindow(window); }, false},
+        {"glfwTerminate", [](GLFWwindow*) { glfwTerminate(); }, false},
+        {"glfwHandBackX11Windows", [](GLFWwindow*) { glfwHandBackX11Windows(); }, true},
+    };
+    for (const Case& c : cases) {
+        for (bool hostHasIcon : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (hostHasIcon ? ", the host's own icon" : ", no icon"));
+            ASSERT_TRUE(glfwInit());
+            const Window window = MakeHostWindow();
+            if (hostHasIcon) SetHostIcon(host, window, hostIcon);
+            GLFWwindow* attached = Attach(window);
+            ASSERT_NE(attached, nullptr);
+            SetSmallIcon(attached);
+            SetSmallIcon(attached);  // the second change keeps the first saved icon
+            XSync(glfwGetX11Display(), False);
+            EXPECT_EQ(HostIcon(host, window).size(), 2u + 4u) << "GLFW's icon is not there";
+            c.release(attached);
+            EXPECT_EQ(HostIcon(host, window), hostHasIcon ? hostIcon : std::vector<long>());
+            EXPECT_EQ(OthersEvents(window) != 0, c.stillAttached);
+            if (c.stillAttached) glfwDestroyWindow(attached);
+        }
+    }
+    glfwHandBackX11Windows();  // after glfwTerminate: nothing to do, and no error
+    EXPECT_TRUE(g_events.errors.empty());
+}
+
+TEST_F(AttachX11Test, RootWindowGetsNoIcon) {
+    GLFWwindow* attached = Attach(DefaultRootWindow(host));
+    ASSERT_NE(attached, nullptr);
+    SetSmallIcon(attached);
+    XSync(glfwGetX11Display(), False);
+    EXPECT_TRUE(HostIcon(host, DefaultRootWindow(host)).empty());
+    glfwDestroyWindow(attached);
 }
 
 TEST_F(AttachX11Test, AVanishedWindowDoesNotEndTheProcess) {

@@ -182,6 +182,36 @@ class EndingTest(PreviewTestCase):
                 host.command(command)
                 self.assertEqual(self.assertEndsWithZero(process), "")
 
+    def test_window_shown_after_the_start_is_waited_for(self):
+        # A host may name its window before it maps it. Only a window that was
+        # shown and then hidden or destroyed counts as the host letting go.
+        for name, switches in (("/p", lambda w: ["/p", str(w)]), ("--window-id", lambda w: ["--window-id", hex(w)])):
+            with self.subTest(name):
+                host = self.start_host()
+                host.command("unmap")
+                process = self.desktop.start([linux_program()] + switches(host.preview))
+                self.addCleanup(close_pipes, process)
+                self.addCleanup(stop, process)
+                self.assertIsNone(wait_exit(process, 1), "the screensaver ended before the window was shown: %s"
+                                  % (process.stderr.read() if process.poll() is not None else ""))
+                host.command("map")
+                image = self.wait_until_drawn(process, PREVIEW)
+                self.assertHeartsInside(image, PREVIEW)
+                host.command("destroy")
+                self.assertEqual(self.assertEndsWithZero(process), "")
+                host.close()
+
+    def test_window_destroyed_before_it_was_shown(self):
+        host = self.start_host()
+        host.command("unmap")
+        process = self.start_preview(host.preview)
+        self.assertIsNone(wait_exit(process, 1), "the screensaver ended before the window was shown")
+        host.command("destroy")
+        lines = self.assertEndsWithZero(process).splitlines()
+        self.assertEqual(len(lines), 2, lines)
+        self.assertTrue(lines[0].startswith("Error: X11: "), lines)
+        self.assertEqual(lines[1], "Debug: Failed to open window")
+
     def test_key_and_button_in_the_preview_area_end_it(self):
         x, y, width, height = PREVIEW
         actions = {

@@ -161,6 +161,19 @@ class Desktop:
     def cursor_hidden(self):
         return self.run(os.path.join(LINUX_BIN, "x11_probe"), "cursor-hidden", check=False).returncode == 0
 
+    def cursor_at(self, x, y):
+        """Moves the pointer to (x, y) and describes the cursor shown there
+        (size, hot spot, a hash of its pixels, visible or hidden)."""
+        return self.run(os.path.join(LINUX_BIN, "x11_probe"), "cursor-at", str(x), str(y)).stdout.strip()
+
+    def icon(self, window):
+        """The window's _NET_WM_ICON: "none", or its type, format, length and a hash."""
+        return self.run(os.path.join(LINUX_BIN, "x11_probe"), "icon", str(window)).stdout.strip()
+
+    def set_icon(self, window, seed):
+        """Gives the window a small _NET_WM_ICON of its own, different for each seed."""
+        self.run(os.path.join(LINUX_BIN, "x11_probe"), "set-icon", str(window), str(seed))
+
 
 # ---------------------------------------------------------------------------
 # Other users

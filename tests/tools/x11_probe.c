@@ -5,11 +5,24 @@
  *   x11_probe cursor-hidden        exit 0 when the pointer's current cursor
  *                                  image is fully transparent, 1 when visible
  *   x11_probe viewable WINDOW      exit 0 when the window exists and is viewable
+ *   x11_probe cursor-at X Y        moves the pointer to (X, Y) on the screen and
+ *                                  prints the cursor shown there: "cursor WxH
+ *                                  hot X,Y pixels HASH visible|hidden"; windows
+ *                                  without a cursor of their own show their
+ *                                  parent's, so two places compare
+ *   x11_probe icon WINDOW          prints the window's _NET_WM_ICON: "none", or
+ *                                  "icon TYPE FORMAT COUNT HASH" (TYPE the
+ *                                  atom's name, COUNT items, HASH of the items)
+ *   x11_probe set-icon WINDOW SEED sets a 2x2 _NET_WM_ICON made from SEED
+ *   x11_probe iconify WINDOW       does what a window manager does to iconify a
+ *                                  window: WM_STATE IconicState, then unmaps it
  *
- * WINDOW is decimal or 0x-prefixed hexadecimal. Exit 2 on bad usage or no display.
+ * WINDOW is decimal or 0x-prefixed hexadecimal. Exit 1 when the window does not
+ * exist, 2 on bad usage or no display.
  */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -49,6 +62,79 @@ static int cursor_hidden(Display *display) {
     return visible ? 1 : 0;
 }
 
+/* FNV-1a over the low 32 bits of each item, as X sends them. */
+static unsigned long hash_items(const unsigned long *items, unsigned long count) {
+    unsigned long hash = 2166136261UL;
+    for (unsigned long i = 0; i < count; ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash ^= (items[i] >> shift) & 0xFF;
+            hash = (hash * 16777619UL) & 0xFFFFFFFFUL;
+        }
+    }
+    return hash;
+}
+
+static int cursor_at(Display *display, int x, int y) {
+    int event_base, error_base;
+    if (!XFixesQueryExtension(display, &event_base, &error_base)) return 2;
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+    XSync(display, False);
+    XFixesCursorImage *image = XFixesGetCursorImage(display);
+    if (!image) return 2;
+    const unsigned long count = (unsigned long)image->width * image->height;
+    int visible = 0;
+    for (unsigned long i = 0; i < count; ++i) {
+        if ((image->pixels[i] >> 24) & 0xFF) visible = 1;
+    }
+    printf("cursor %dx%d hot %d,%d pixels %08lx %s\n", image->width, image->height, image->xhot, image->yhot,
+           hash_items(image->pixels, count), visible ? "visible" : "hidden");
+    XFree(image);
+    return 0;
+}
+
+static int icon(Display *display, Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *value = NULL;
+    XSetErrorHandler(ignore_errors);
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 0x1000000, False,
+                           AnyPropertyType, &type, &format, &count, &after, &value) != Success) {
+        return 1;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return 1;
+    if (type == None) {
+        printf("none\n");
+    } else {
+        char *name = XGetAtomName(display, type);
+        /* Format 32 arrives as longs; 8 and 16 are hashed as they are. */
+        unsigned long hash = format == 32 ? hash_items((const unsigned long *)value, count) : 0;
+        printf("icon %s %d %lu %08lx\n", name ? name : "?", format, count, hash);
+        if (name) XFree(name);
+    }
+    if (value) XFree(value);
+    return 0;
+}
+
+static int set_icon(Display *display, Window window, unsigned long seed) {
+    unsigned long items[2 + 4] = {2, 2};
+    for (int i = 0; i < 4; ++i) items[2 + i] = 0xFF000000UL | ((seed * 2654435761UL + (unsigned long)i) & 0xFFFFFF);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    (unsigned char *)items, 6);
+    XSync(display, False);
+    return 0;
+}
+
+static int iconify(Display *display, Window window) {
+    const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+    long state[2] = {IconicState, None};
+    XChangeProperty(display, window, wm_state, wm_state, 32, PropModeReplace, (unsigned char *)state, 2);
+    XUnmapWindow(display, window);
+    XSync(display, False);
+    return 0;
+}
+
 static int viewable(Display *display, Window window) {
     XWindowAttributes attributes;
     XSetErrorHandler(ignore_errors);
@@ -58,7 +144,8 @@ static int viewable(Display *display, Window window) {
 
 int main(int argc, char **argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: x11_probe close WINDOW | cursor-hidden | viewable WINDOW\n");
+        fprintf(stderr, "usage: x11_probe close WINDOW | cursor-hidden | viewable WINDOW | cursor-at X Y |"
+                        " icon WINDOW | set-icon WINDOW SEED | iconify WINDOW\n");
         return 2;
     }
     Display *display = XOpenDisplay(NULL);
@@ -73,6 +160,14 @@ int main(int argc, char **argv) {
         result = cursor_hidden(display);
     } else if (strcmp(argv[1], "viewable") == 0 && argc == 3) {
         result = viewable(display, (Window)strtoul(argv[2], NULL, 0));
+    } else if (strcmp(argv[1], "cursor-at") == 0 && argc == 4) {
+        result = cursor_at(display, atoi(argv[2]), atoi(argv[3]));
+    } else if (strcmp(argv[1], "icon") == 0 && argc == 3) {
+        result = icon(display, (Window)strtoul(argv[2], NULL, 0));
+    } else if (strcmp(argv[1], "set-icon") == 0 && argc == 4) {
+        result = set_icon(display, (Window)strtoul(argv[2], NULL, 0), strtoul(argv[3], NULL, 0));
+    } else if (strcmp(argv[1], "iconify") == 0 && argc == 3) {
+        result = iconify(display, (Window)strtoul(argv[2], NULL, 0));
     } else {
         fprintf(stderr, "x11_probe: unknown command\n");
     }

@@ -1,0 +1,18 @@
+// Text from outside the program (arguments, environment variables, window
+// ids, the display name) made safe to echo on a terminal or in a log.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The text with every byte that could steer a terminal or break a line
+// written as "\xHH" (two lower-case hex digits): control bytes 0x00-0x1F
+// (newline and tab too) and 0x7F, the C1 controls U+0080-U+009F (each of
+// their two UTF-8 bytes), and every byte that is not part of valid UTF-8 (a
+// lone 0x9B is a control sequence to a terminal in an 8-bit locale). A
+// backslash becomes "\\", so an escape in the output is never ambiguous.
+// Valid UTF-8 text otherwise comes out as it went in.
+std::string EscapeControlBytes(const std::string& text);
+
+}  // namespace platform
