@@ -116,9 +116,20 @@ void CheckPreview(HWND preview) {
     Check("it has no GLFW property", GetPropW(preview, L"GLFW") == nullptr);
     Check("it keeps the host's property", GetPropW(preview, kHostProperty) == reinterpret_cast<HANDLE>(0x5a));
     Check("it answers its messages", SendMessageW(preview, kHostQuestion, 0, 0) == kHostAnswer);
+    // Painted through the host's message loop: under Wine, UpdateWindow may
+    // leave the paint to the loop while our child of another process is in it.
     const int paintsBefore = g_previewPaints;
     InvalidateRect(preview, nullptr, TRUE);
     UpdateWindow(preview);
+    const DWORD paintStarted = GetTickCount();
+    while (g_previewPaints == paintsBefore && GetTickCount() - paintStarted < 10000) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
     Check("it paints", g_previewPaints > paintsBefore);
 }
 
