@@ -34,4 +34,12 @@ bool pointInTriangle(const Vector3& p, const Vector3& t1, const Vector3& t2, con
     return inUnitRange(alpha) && inUnitRange(beta) && inUnitRange(gamma);
 }
 
+// The same normal as pointInTriangle: dividing by a zero or NaN squared length
+// gives every barycentric coordinate an infinity or a NaN.
+bool isDegenerateTriangle(const Vector3& t1, const Vector3& t2, const Vector3& t3) {
+    const Vector3 n = crossProduct(t2 - t1, t3 - t1);
+    const float nn = dotProduct(n, n);
+    return nn == 0.0f || std::isnan(nn);
+}
+
 }  // namespace objl

@@ -17,5 +17,8 @@ float angleBetween(const Vector3& a, const Vector3& b);
 // Whether p, projected onto the triangle's plane, lies inside the triangle or
 // on its edges. False for a degenerate triangle.
 bool pointInTriangle(const Vector3& p, const Vector3& t1, const Vector3& t2, const Vector3& t3);
+// Whether the triangle's normal has a squared length of 0 or NaN, so that
+// pointInTriangle is false for every point.
+bool isDegenerateTriangle(const Vector3& t1, const Vector3& t2, const Vector3& t3);
 
 }  // namespace objl

@@ -2,9 +2,11 @@
 // the positional material assignment.
 #include "objl/model_loader.h"
 
+#include <algorithm>
 #include <iostream>
 #include <new>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "objl/text_utilities.h"
 
@@ -26,8 +28,26 @@ std::vector<float> readNumbers(const std::string& keyword, const std::string& re
 }
 
 // A CR takes the character after it along, so only a CR at the end goes alone.
+// One pass: the text before a CR never changes again.
 void removeCarriageReturns(std::string& line) {
-    for (std::size_t cr = line.find('\r'); cr != std::string::npos; cr = line.find('\r')) line.erase(cr, 2);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\r') {
+            ++i;  // the character after the CR goes with it
+            continue;
+        }
+        line[kept++] = line[i];
+    }
+    line.resize(kept);
+}
+
+// A name in the progress report: its first bytes only, so that a long name
+// does not make the report outgrow the model.
+const std::size_t kReportedNameBytes = 64;
+
+std::string reportedName(const std::string& name) {
+    if (name.size() <= kReportedNameBytes) return name;
+    return name.substr(0, kReportedNameBytes) + "...";
 }
 
 // The state of one load, from the first line of the OBJ text to the material assignment.
@@ -61,7 +81,9 @@ public:
             if (meshIsStarted()) closeMesh(meshName_ + "_2");
             progressCounter_ = 0;
         } else if (keyword == "mtllib") {
-            loader_.loadMaterialText(mtlText_);
+            // Every "mtllib" line names the same library: read it once.
+            if (!libraryRead_) loader_.loadMaterialText(mtlText_);
+            libraryRead_ = true;
         }
     }
 
@@ -75,10 +97,10 @@ private:
     // The name, the list sizes and the last material name, on one line that
     // the next report overwrites.
     void reportProgress() {
-        progress_ << "\r- " << meshName_ << "\t| vertices > " << positions_.size() << "\t| texcoords > "
+        progress_ << "\r- " << reportedName(meshName_) << "\t| vertices > " << positions_.size() << "\t| texcoords > "
                   << texCoords_.size() << "\t| normals > " << normals_.size() << "\t| triangles > "
                   << meshVertices_.size() / 3;
-        if (!materialNames_.empty()) progress_ << "\t| material: " << materialNames_.back();
+        if (!materialNames_.empty()) progress_ << "\t| material: " << reportedName(materialNames_.back());
     }
 
     // "o", "g" or any line starting with g. The first one names the mesh that
@@ -125,15 +147,16 @@ private:
     }
 
     // The i-th "usemtl" name gives its material to the i-th completed mesh;
-    // names beyond the last mesh have none to give it to.
+    // names beyond the last mesh have none to give it to. Of several
+    // materials with one name, the first read is the one found.
     void assignMaterials() {
-        for (std::size_t i = 0; i < materialNames_.size() && i < loader_.meshes.size(); ++i) {
-            for (const Material& material : loader_.materials) {
-                if (material.name == materialNames_[i]) {
-                    loader_.meshes[i].material = material;
-                    break;
-                }
-            }
+        const std::size_t named = std::min(materialNames_.size(), loader_.meshes.size());
+        if (named == 0) return;
+        std::unordered_map<std::string, const Material*> byName;
+        for (const Material& material : loader_.materials) byName.emplace(material.name, &material);
+        for (std::size_t i = 0; i < named; ++i) {
+            const auto found = byName.find(materialNames_[i]);
+            if (found != byName.end()) loader_.meshes[i].material = *found->second;
         }
     }
 
@@ -149,6 +172,7 @@ private:
     std::vector<std::string> materialNames_;
     std::string meshName_;
     bool groupingStarted_ = false;
+    bool libraryRead_ = false;
     std::uint32_t progressCounter_ = 1000;
 };
 

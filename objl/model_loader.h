@@ -4,7 +4,12 @@
 // triangles, and meshes are closed at group lines, at "usemtl" lines and at the
 // end of the text. The i-th "usemtl" name gives its material to the i-th
 // completed mesh. While loading, a progress report goes to the progress
-// stream (standard output unless the caller gives another).
+// stream (standard output unless the caller gives another); it shows the first
+// 64 bytes of a long name, then "...".
+//
+// Time and memory grow in proportion to the text, with one exception that is
+// the nature of ear clipping: a face whose corners are many distinct
+// positions costs the square of its corner count.
 #pragma once
 
 #include <cstdint>
@@ -28,14 +33,15 @@ public:
     ModelLoader() = default;
 
     // Loads the OBJ text of one TEXTFILE resource, with the MTL text of the
-    // other standing in for every "mtllib" line. True when the model gave at
+    // other standing in for the library that "mtllib" lines name. True when the model gave at
     // least one mesh, vertex or index; false also for any malformed number or
     // index (see loadFromTexts).
     bool loadFromResources(int objResourceId, int mtlResourceId);
 
-    // The same load from texts in memory: each "mtllib" line reads mtlText.
-    // Empties meshes, allVertices and allIndices first; materials keeps what
-    // earlier loads read. A malformed number, an OBJ index of 0 or outside its
+    // The same load from texts in memory: the first "mtllib" line appends the
+    // materials of mtlText, later ones change nothing (they would only repeat
+    // them). Empties meshes, allVertices and allIndices first; materials keeps
+    // what earlier loads read. A malformed number, an OBJ index of 0 or outside its
     // list, or a "v"/"vn" line with fewer than three numbers ("vt": two) ends
     // the load at that line with ok false and the reason in error; the lists
     // keep what was read before it.
@@ -59,7 +65,9 @@ public:
                            const std::string& faceLine) const;
 
     // Appends the face-local indices of the triangles that ear clipping cuts
-    // from the face. Corners are told apart by position.
+    // from the face. Angles and the ear test look at positions; each corner of
+    // a triangle stands for its own face vertex, even where several vertices
+    // share a position.
     void triangulatePolygon(std::vector<std::uint32_t>& faceIndices, const std::vector<Vertex>& faceVertices) const;
 
     std::vector<Mesh> meshes;                // completed meshes, in completion order

@@ -11,6 +11,7 @@
 #include "platform/daemon_switches.h"
 #include "platform/platform.h"
 #include "platform/process_ending_linux.h"
+#include "platform/program_options.h"
 
 static std::string JoinArguments(int argc, char** argv) {
     std::string commandLine;
@@ -51,6 +52,9 @@ static int RunScreensaver(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     platform::InstallEndingHandlers();
+    // --help, --version and unknown options answer before anything opens.
+    int optionsExitCode = 0;
+    if (platform::AnswerProgramOptions(argc, argv, &optionsExitCode)) return optionsExitCode;
     // Ends the way every other path ends (platform::ExitProcess).
     platform::ExitProcess(RunScreensaver(argc, argv));
 }

@@ -1,22 +1,18 @@
 #!/usr/bin/python3
-"""Writes the pictures of glossy red hearts that the executable carries.
+"""Writes the drawn pictures of glossy red hearts that the executable carries (the
+About window's picture is a still of the screensaver: tools/gen_about_still.py).
 
-    resources/bitmaps/about_hearts.bmp   BITMAP 101: 110 x 83, 24 bits a pixel, no colour
-                                         table, hearts on black; the resource (without the
-                                         file header) ends with two zero bytes: 27,598 bytes
     resources/icons/corvelle.ico         icon groups 102 and 113: six images, 32 x 32 and
                                          16 x 16 at 4, 8 and 32 bits a pixel, in that order
     resources/logo/kestrova_logo.png     PNG 124: 2400 x 2400 RGBA, the maker's heart
 
 Needs numpy and PIL (Debian's python3-numpy and python3-pil, hence /usr/bin/python3).
-Every run writes the same bytes: the hearts of the About picture come from a seeded
-generator.
+Every run writes the same bytes.
 
 Usage: gen_heart_pictures.py [OUTPUT_DIR]   (default: the resources folder)
 """
 import io
 import os
-import random
 import struct
 import sys
 
@@ -29,38 +25,12 @@ import heart_art  # noqa: E402
 from heart_art import Heart  # noqa: E402
 
 DEFAULT_OUTPUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
-ABOUT_PATH = os.path.join("bitmaps", "about_hearts.bmp")
 ICON_PATH = os.path.join("icons", "corvelle.ico")
 LOGO_PATH = os.path.join("logo", "kestrova_logo.png")
 
-ABOUT_WIDTH, ABOUT_HEIGHT = 110, 83
-ABOUT_SEED = 101
 # (edge in pixels, bits per pixel), in the order of the icon file.
 ICON_IMAGES = [(32, 4), (16, 4), (32, 8), (16, 8), (32, 32), (16, 32)]
 LOGO_SIZE = 2400
-
-
-def about_hearts():
-    """A small view like the screensaver's: hearts far to near, sharp at a middle depth."""
-    rng = random.Random(ABOUT_SEED)
-    hearts = []
-    count = 14
-    for i in range(count):
-        depth = i / (count - 1)                     # 0 far ... 1 near
-        size = 9 + 34 * depth ** 1.6
-        blur = 0.7 + 9 * min(abs(depth - 0.45) / 0.55, 1) ** 1.5
-        hearts.append(Heart(cx=rng.uniform(-5, ABOUT_WIDTH + 5), cy=rng.uniform(0, ABOUT_HEIGHT),
-                            size=size, angle=rng.uniform(-25, 25), blur=blur))
-    return hearts
-
-
-def about_bitmap_file():
-    picture = heart_art.render(ABOUT_WIDTH, ABOUT_HEIGHT, about_hearts(), supersample=4)
-    rgb = heart_art.over_black(picture)
-    rows = [rgb[row, :, ::-1].tobytes() for row in range(ABOUT_HEIGHT - 1, -1, -1)]  # bottom-up, B G R
-    pixels = dib.pack_rows(rows, ABOUT_WIDTH, 24)
-    resource = dib.info_header(ABOUT_WIDTH, ABOUT_HEIGHT, 24, len(pixels), pixels_per_metre=2835) + pixels + bytes(2)
-    return dib.bmp_file(resource)
 
 
 def icon_picture(edge):
@@ -142,7 +112,6 @@ def main():
     if len(sys.argv) > 2:
         sys.exit(__doc__)
     output_dir = sys.argv[1] if len(sys.argv) == 2 else DEFAULT_OUTPUT_DIR
-    write(output_dir, ABOUT_PATH, about_bitmap_file())
     write(output_dir, ICON_PATH, icon_file())
     write(output_dir, LOGO_PATH, logo_png())
 

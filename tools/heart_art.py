@@ -1,4 +1,4 @@
-"""Glossy red hearts drawn with numpy, for the About picture, the icons and the logo.
+"""Glossy red hearts drawn with numpy, for the icons and the logo.
 
 A heart is the classic construction: a square turned by 45 degrees with a
 half-disc on each of its two upper edges. Its outline comes from the exact
@@ -102,8 +102,3 @@ def to_bytes_rgba(picture):
     straight = np.where(alpha > 0, picture[..., :3] / np.maximum(alpha, 1e-6), 0)
     out = np.dstack([straight, alpha])
     return np.round(np.clip(out, 0, 1) * 255).astype(np.uint8)
-
-
-def over_black(picture):
-    """8-bit RGB rows, top-down: the picture laid on black."""
-    return np.round(np.clip(picture[..., :3], 0, 1) * 255).astype(np.uint8)

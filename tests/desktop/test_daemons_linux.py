@@ -27,6 +27,7 @@ SCREEN = (160, 120)
 BUILD_DIR = os.environ.get("CORVELLE_LINUX_BUILD") or os.path.dirname(harness.LINUX_BIN)
 HACK_DIR = "usr/libexec/xscreensaver"
 CONFIG_DIR = "usr/share/xscreensaver/config"
+DOC_DIR = "usr/share/doc/corvelle-screensaver"
 START_TIMEOUT = 120  # safety nets, not speed bounds
 EXIT_TIMEOUT = 60
 
@@ -42,9 +43,10 @@ def ensure_saver_user():
 
 
 def install_into(destdir):
-    """Our install step into a staging folder: the list of installed files."""
-    result = subprocess.run(["cmake", "--install", BUILD_DIR], env=dict(os.environ, DESTDIR=destdir),
-                            capture_output=True, text=True, timeout=120)
+    """Our install step into a staging folder, prefix /usr as in the Debian
+    package: the list of installed files."""
+    result = subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", "/usr"],
+                            env=dict(os.environ, DESTDIR=destdir), capture_output=True, text=True, timeout=120)
     if result.returncode != 0:
         raise AssertionError("cmake --install failed: %s %s" % (result.stdout, result.stderr))
     return sorted(os.path.relpath(os.path.join(folder, name), destdir)
@@ -52,11 +54,24 @@ def install_into(destdir):
 
 
 def debian_gl_hack(package="xscreensaver-gl", hack="glmatrix"):
-    """Where Debian's own package put one of its GL savers and its description."""
+    """Where Debian's own package put one of its GL savers, its description,
+    its desktop entry and its manual page."""
     files = subprocess.run(["dpkg", "-L", package], capture_output=True, text=True, check=True).stdout.split()
     program = [f for f in files if os.path.basename(f) == hack and os.access(f, os.X_OK)]
     config = [f for f in files if os.path.basename(f) == hack + ".xml"]
-    return program[0], config[0]
+    desktop = [f for f in files if os.path.basename(f) == hack + ".desktop"]
+    manual = [f for f in files if os.path.basename(f).startswith(hack + ".6")]
+    return program[0], config[0], desktop[0], manual[0]
+
+
+def expected_installed_files():
+    """What the install step and the Debian package put on the machine: the
+    saver's files beside Debian's own GL saver's, and the package's documents."""
+    program, config, desktop, manual = debian_gl_hack()
+    beside = [(program, "corvelle"), (config, "corvelle.xml"), (desktop, "corvelle.desktop"),
+              (manual, "corvelle.6.gz")]
+    return sorted([os.path.join(os.path.dirname(theirs), ours).lstrip("/") for theirs, ours in beside] +
+                  [os.path.join(DOC_DIR, "copyright"), os.path.join(DOC_DIR, "changelog.gz")])
 
 
 def pids_of(*pgrep_args):
@@ -70,6 +85,13 @@ def process_environment(pid):
     return dict(e.decode(errors="replace").partition("=")[::2] for e in entries if e)
 
 
+def executable_of(pid):
+    try:
+        return os.readlink("/proc/%d/exe" % pid)
+    except OSError:  # gone, or not ours to look at
+        return None
+
+
 def process_arguments(pid):
     with open("/proc/%d/cmdline" % pid, "rb") as f:
         return [a.decode(errors="replace") for a in f.read().split(b"\0") if a]
@@ -80,9 +102,8 @@ class InstallStepTest(unittest.TestCase):
         destdir = tempfile.mkdtemp(prefix="corvelle-install-")
         self.addCleanup(shutil.rmtree, destdir, ignore_errors=True)
         installed = install_into(destdir)
-        program, config = debian_gl_hack()
-        self.assertEqual(installed, sorted([os.path.join(os.path.dirname(program), "corvelle").lstrip("/"),
-                                            os.path.join(os.path.dirname(config), "corvelle.xml").lstrip("/")]))
+        _, config, _, _ = debian_gl_hack()
+        self.assertEqual(installed, expected_installed_files())
         self.assertTrue(os.access(os.path.join(destdir, HACK_DIR, "corvelle"), os.X_OK))
 
         ours = ElementTree.parse(os.path.join(destdir, CONFIG_DIR, "corvelle.xml")).getroot()
@@ -99,7 +120,17 @@ class InstallStepTest(unittest.TestCase):
 
 class DaemonTestCase(unittest.TestCase):
     """A -ac X server, our saver installed in a staging folder the saver user
-    can read, and that user's home with a ~/.xscreensaver that runs ours."""
+    can read, and that user's home with a ~/.xscreensaver that runs ours.
+
+    A subclass may run a saver installed elsewhere: `saver_program` says
+    where it is, `programs_entry` how ~/.xscreensaver names it."""
+
+    def saver_program(self):
+        install_into(os.path.join(self.folder, "root"))
+        return os.path.join(self.folder, "root", HACK_DIR, "corvelle")
+
+    def programs_entry(self):
+        return self.program
 
     def setUp(self):
         if os.geteuid() != 0:
@@ -110,14 +141,13 @@ class DaemonTestCase(unittest.TestCase):
         self.folder = tempfile.mkdtemp(prefix="corvelle-daemon-")
         self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
         os.chmod(self.folder, 0o755)
-        install_into(os.path.join(self.folder, "root"))
-        self.program = os.path.join(self.folder, "root", HACK_DIR, "corvelle")
+        self.program = self.saver_program()
         self.home = os.path.join(self.folder, "home")
         os.mkdir(self.home)
         with open(os.path.join(self.home, ".xscreensaver"), "w") as f:
             f.write("mode:\tone\nselected:\t0\ntimeout:\t0:30:00\nlock:\tFalse\nfade:\tFalse\n"
                     "unfade:\tFalse\nsplash:\tFalse\ndpmsEnabled:\tFalse\n"
-                    "programs:\tGL: %s --root \\n\n" % self.program)
+                    "programs:\tGL: %s --root \\n\n" % self.programs_entry())
         shutil.chown(self.home, SAVER_USER)
         shutil.chown(os.path.join(self.home, ".xscreensaver"), SAVER_USER)
 
@@ -139,10 +169,15 @@ class DaemonTestCase(unittest.TestCase):
         if process.stdout and not process.stdout.closed:
             process.stdout.close()
 
+    def our_savers(self):
+        """The saver user's processes that run our program (by its file, as a
+        daemon may start it by name or by path)."""
+        return [pid for pid in pids_of("-u", SAVER_USER) if executable_of(pid) == self.program]
+
     def wait_for_our_saver(self, daemon):
         deadline = time.monotonic() + START_TIMEOUT
         while True:
-            pids = pids_of("-u", SAVER_USER, "-f", "^" + self.program)
+            pids = self.our_savers()
             if pids:
                 self.addCleanup(self.kill_if_alive, pids[0])
                 return pids[0]
@@ -175,14 +210,12 @@ class DaemonTestCase(unittest.TestCase):
 
     def wait_until_gone(self, pid):
         deadline = time.monotonic() + EXIT_TIMEOUT
-        while pid in pids_of("-u", SAVER_USER, "-f", "^" + self.program):
+        while pid in self.our_savers():
             if time.monotonic() > deadline:
                 self.fail("our saver is still running %d s later" % EXIT_TIMEOUT)
             time.sleep(0.2)
 
-
-class XScreensaverTest(DaemonTestCase):
-    def command(self, *args, timeout=60):
+    def xscreensaver_command(self, *args, timeout=60):
         """xscreensaver-command as the saver user, tried until the daemon answers."""
         deadline = time.monotonic() + timeout
         while True:
@@ -194,21 +227,29 @@ class XScreensaverTest(DaemonTestCase):
                 self.fail("xscreensaver-command %s: %s" % (" ".join(args), result.stderr))
             time.sleep(0.5)
 
-    def test_activate_shows_hearts_and_deactivate_ends_our_saver(self):
+    def check_xscreensaver_runs_our_saver(self):
+        """Debian's xscreensaver, told to activate, runs our saver from
+        ~/.xscreensaver's programs line with --root and its window in
+        XSCREENSAVER_WINDOW; hearts show there, and deactivating ends it."""
         daemon = self.start_as_saver_user(["xscreensaver", "-no-splash", "-verbose"])
         self.addCleanup(wait_exit, daemon, EXIT_TIMEOUT)
-        self.addCleanup(self.command, "-exit")
-        self.command("-activate")
+        self.addCleanup(self.xscreensaver_command, "-exit")
+        self.xscreensaver_command("-activate")
         pid = self.wait_for_our_saver(daemon)
-        self.assertEqual(process_arguments(pid), [self.program, "--root"])
+        self.assertEqual(process_arguments(pid), [self.programs_entry(), "--root"])
         window = process_environment(pid)["XSCREENSAVER_WINDOW"]
         self.assertTrue(window.startswith("0x"), window)  # the hexadecimal notation
 
         picture = self.wait_for_hearts(pid, int(window, 16))
         assert_hearts_on_black(self, picture, "in xscreensaver's window")
 
-        self.command("-deactivate")
+        self.xscreensaver_command("-deactivate")
         self.wait_until_gone(pid)
+
+
+class XScreensaverTest(DaemonTestCase):
+    def test_activate_shows_hearts_and_deactivate_ends_our_saver(self):
+        self.check_xscreensaver_runs_our_saver()
 
 
 class XSecureLockTest(DaemonTestCase):

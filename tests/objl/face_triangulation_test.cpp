@@ -95,18 +95,30 @@ TEST(Triangulation, Polygons) {
         {"no ear on a later pass",
          {{1.5f, 1, 0}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {2, 0, 0}},
          {0, 1, 5}},
-        // A repeated position yields every face vertex that holds it.
-        {"quadrilateral repeating a position", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}}, {0, 0, 1, 3, 3, 0, 1, 2, 3}},
+        // A triangle's corner is one face vertex, even where two vertices
+        // share its position (it used to yield every vertex at the position:
+        // about 3n^2 indices for one corner repeated n times).
+        {"quadrilateral repeating a position", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}}, {0, 1, 3, 1, 2, 3}},
+        // One position six times: every angle is NaN and every triangle
+        // degenerate, so each pass clips its first corner.
+        {"one position repeated",
+         {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
+         {0, 1, 5, 1, 2, 5, 2, 3, 5, 3, 4, 5}},
+        // Two positions alternating, then a third: each pass clips its first
+        // corner, a fan around the last.
+        {"two positions alternating",
+         {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+         {0, 1, 6, 1, 2, 6, 2, 3, 6, 3, 4, 6, 4, 5, 6}},
         // A NaN coordinate: the corner's angle and ear test give no reason to
-        // pass it over, so it is clipped first; no position equals it, so its
-        // triangle yields only its neighbours, and it leaves the list by its
-        // place (it used to stay, and the same clip repeated without end).
+        // pass it over, so it is clipped first, as the corner of its own
+        // triangle (it used to stay in the list, and the same clip repeated
+        // without end; later it yielded only its neighbours' indices).
         {"pentagon with a NaN corner",
          {{kNaN, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {-1, 0.5f, 0}},
-         {1, 4, 1, 2, 4, 2, 3, 4}},
+         {0, 1, 4, 1, 2, 4, 2, 3, 4}},
         {"NaN corner in the middle",
          {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {kNaN, 3, 0}, {-1, 1, 0}},
-         {0, 1, 4, 1, 2, 4, 2, 4}},
+         {0, 1, 4, 1, 2, 4, 2, 3, 4}},
     };
     const objl::ModelLoader loader;
     for (const Case& c : cases) {

@@ -167,16 +167,17 @@ TEST(ModelLoader, ListsAndIndices) {
     EXPECT_EQ(loaded.loader.allIndices, (Indices{0, 1, 2, 3, 4, 5}));
 }
 
-TEST(ModelLoader, MaterialLibraryPerMtllibLine) {
-    // Every "mtllib" line reads the library again, and a second load keeps
-    // the materials of the first.
+TEST(ModelLoader, MaterialLibraryOncePerLoad) {
+    // The first "mtllib" line reads the library; a second one adds nothing
+    // (it used to append every material again). A second load reads the
+    // library again and keeps the materials of the first.
     objl::ModelLoader loader;
     std::ostringstream progress;
     const std::string obj = kCorners + "mtllib again.mtl\ng a\nusemtl m2\nf 1 2 3\n";
     ASSERT_TRUE(loader.loadFromTexts(obj, kLibrary, progress).ok);
-    EXPECT_EQ(loader.materials.size(), 4u);
+    EXPECT_EQ(loader.materials.size(), 2u);
     ASSERT_TRUE(loader.loadFromTexts(obj, kLibrary, progress).ok);
-    EXPECT_EQ(loader.materials.size(), 8u);
+    EXPECT_EQ(loader.materials.size(), 4u);
     ASSERT_EQ(loader.meshes.size(), 1u);
     EXPECT_EQ(loader.allVertices.size(), 3u);
     EXPECT_EQ(loader.meshes[0].material.name, "m2");

@@ -5,6 +5,7 @@ import os
 import struct
 import subprocess
 import tempfile
+import threading
 import unittest
 
 BIN = os.path.join(os.environ.get("CORVELLE_LINUX_BIN", "build/linux/bin"), "objl-dump")
@@ -201,6 +202,171 @@ class ObjlDumpTest(unittest.TestCase):
             status, _, _ = run_dump("--out", out, cube, mtl)
             self.assertEqual(status, 0)
             self.assertTrue(os.path.exists(out))
+
+
+def run_measured(args, directory, user=None):
+    """Runs objl-dump with stdout and stderr in files of directory, as user (a uid) if given.
+
+    Returns (exit status, stdout bytes, stderr text, peak resident memory in kB)."""
+    command = [BIN] + list(args)
+    if user is not None:
+        command = ["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups"] + command
+    out_path, err_path = os.path.join(directory, "stdout"), os.path.join(directory, "stderr")
+    with open(out_path, "wb") as out, open(err_path, "wb") as err:
+        process = subprocess.Popen(command, stdout=out, stderr=err)
+        # A safety net for a tool that waits for ever (on a pipe, say), not a speed bound.
+        killer = threading.Timer(120, process.kill)
+        killer.start()
+        try:
+            _, wait_status, usage = os.wait4(process.pid, 0)
+        finally:
+            killer.cancel()
+        process.returncode = os.waitstatus_to_exitcode(wait_status)
+    with open(out_path, "rb") as f:
+        stdout = f.read()
+    with open(err_path, "rb") as f:
+        stderr = f.read().decode(errors="replace")
+    return process.returncode, stdout, stderr, usage.ru_maxrss
+
+
+def library(count, red="1"):
+    """An MTL text of materials m0 .. m<count-1>."""
+    return "".join("newmtl m%d\nKd %s 0 0\n" % (i, red) for i in range(count))
+
+
+TRIANGLE = "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
+LONG_NAME = "n" * 100000
+
+# Hostile models, small versions of inputs whose cost once grew with the
+# square of their size: (name, OBJ text, MTL text, exit status, meshes,
+# vertices, indices, at most this many bytes of JSON, at most this many bytes
+# of progress report). Each took seconds to minutes, hundreds of MB to GB, or
+# (the first) hundreds of MB of JSON.
+HOSTILE_MODELS = [
+    ("one corner repeated 4000 times", "v 0 0 0\nf" + " 1" * 4000 + "\n", "", 0, 1, 4000, 3 * 3998, 1 << 20, 1),
+    ("a line of a million CRs", TRIANGLE + "\r" * 1000000 + "f 1 2 3\n", "", 0, 1, 3, 3, 1 << 16, 1),
+    ("1000 mtllib lines over 2000 materials", "mtllib a.mtl\n" * 1000 + TRIANGLE + "usemtl m1999\nf 1 2 3\n",
+     library(2000), 0, 1, 3, 3, 1 << 16, 1),
+    ("long names reported every 1000 lines",
+     "g %s\nusemtl %s\n%sf 1 2 3\n" % (LONG_NAME, LONG_NAME, TRIANGLE * 3000), "", 0, 1, 3, 3, 1 << 20, 4096),
+    ("2000 usemtl lines over 2000 materials",
+     TRIANGLE + "mtllib a.mtl\n" + "".join("usemtl m%d\nf 1 2 3\n" % i for i in range(2000)), library(2000),
+     0, 2000, 6000, 6000, 4 << 20, 1),
+]
+
+# Far above what these small models need, even in the sanitizer build; far
+# below what they took when their cost grew with the square of their size.
+PEAK_MEMORY_KB = 256 * 1024
+
+
+class HostileInputTest(unittest.TestCase):
+    def test_hostile_models_cost_in_proportion_to_their_size(self):
+        for name, obj, mtl, status, meshes, vertices, indices, json_at_most, report_at_most in HOSTILE_MODELS:
+            with self.subTest(name), tempfile.TemporaryDirectory() as tmp:
+                obj_path, mtl_path = os.path.join(tmp, "model.obj"), os.path.join(tmp, "library.mtl")
+                out = os.path.join(tmp, "result.json")
+                with open(obj_path, "w", newline="") as f:
+                    f.write(obj)
+                with open(mtl_path, "w", newline="") as f:
+                    f.write(mtl)
+                code, stdout, stderr, peak_kb = run_measured([obj_path, mtl_path, "--out", out], tmp)
+                self.assertEqual(code, status, stderr)
+                self.assertLessEqual(os.path.getsize(out), json_at_most)
+                self.assertLessEqual(len(stdout), report_at_most)
+                self.assertLess(peak_kb, PEAK_MEMORY_KB)
+                with open(out, encoding="utf-8") as f:
+                    result = json.load(f)
+                self.assertEqual(len(result["meshes"]), meshes)
+                self.assertEqual(result["allVertices"], vertices)
+                self.assertEqual(len(result["allIndices"]), indices)
+                triangles = [result["allIndices"][t:t + 3] for t in range(0, indices, 3)]
+                self.assertTrue(all(a < b < c < vertices for a, b, c in triangles))
+
+    def test_materials_and_names_of_hostile_models(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            def dump(obj, mtl):
+                obj_path, mtl_path = os.path.join(tmp, "model.obj"), os.path.join(tmp, "library.mtl")
+                with open(obj_path, "w", newline="") as f:
+                    f.write(obj)
+                with open(mtl_path, "w", newline="") as f:
+                    f.write(mtl)
+                code, stdout, _, _ = run_measured([obj_path, mtl_path, "--out", os.path.join(tmp, "r.json")], tmp)
+                self.assertEqual(code, 0)
+                with open(os.path.join(tmp, "r.json"), encoding="utf-8") as f:
+                    return stdout, json.load(f)
+
+            # Mesh i gets the first material of the i-th "usemtl" name.
+            obj = TRIANGLE + "mtllib a.mtl\n" + "".join("usemtl m%d\nf 1 2 3\n" % (1999 - i) for i in range(2000))
+            _, result = dump(obj, library(2000, "1") + library(2000, "0.5"))
+            self.assertEqual([m["material"]["name"] for m in result["meshes"]],
+                             ["m%d" % (1999 - i) for i in range(2000)])
+            self.assertTrue(all(m["material"]["diffuse"][0] == 1 for m in result["meshes"]))
+
+            # The report, at the 1st, 1001st, 2001st and 3001st line after the
+            # group line, shows 64 bytes of a long name; the mesh keeps it whole.
+            stdout, result = dump("g %s\n%sf 1 2 3\n" % (LONG_NAME, TRIANGLE * 1000), "")
+            self.assertEqual(result["meshes"][0]["name"], LONG_NAME)
+            self.assertEqual(stdout.count(b"\r- " + b"n" * 64 + b"...\t"), 4)
+            self.assertNotIn(b"n" * 65, stdout)
+
+    def test_inputs_that_are_not_readable_regular_files_exit_2(self):
+        mtl = os.path.join(MODELS, "cube.mtl")
+        cube = os.path.join(MODELS, "cube.obj")
+        with tempfile.TemporaryDirectory() as tmp:
+            os.chmod(tmp, 0o777)  # a user without rights writes its output here too
+            fifo = os.path.join(tmp, "fifo")
+            os.mkfifo(fifo)
+            too_large = os.path.join(tmp, "too_large.obj")
+            with open(too_large, "wb") as f:
+                f.truncate((256 << 20) + 1)  # sparse: no disk space used
+            locked = os.path.join(tmp, "locked.obj")
+            with open(locked, "w") as f:
+                f.write(TRIANGLE + "f 1 2 3\n")
+            os.chmod(locked, 0)
+            # root reads any file, so the locked one is read by another user.
+            other_user = 65534 if os.geteuid() == 0 else None
+            cases = [
+                ("a directory as the model", [tmp, mtl], None, "Is a directory"),
+                ("a directory as the library", [cube, tmp], None, "Is a directory"),
+                ("a file without read permission", [locked, mtl], other_user, "Permission denied"),
+                ("a file whose reading fails", ["/proc/self/mem", mtl], None, "Input/output error"),
+                ("an endless device", ["/dev/zero", mtl], None, "not a regular file"),
+                ("a pipe without a writer", [cube, fifo], None, "not a regular file"),
+                ("a file of 256 MB and a byte", [too_large, mtl], None, "larger than 256 MB"),
+            ]
+            for name, files, user, reason in cases:
+                with self.subTest(name):
+                    out = os.path.join(tmp, "result.json")
+                    unreadable = files[0] if files[1] == mtl else files[1]
+                    code, stdout, stderr, peak_kb = run_measured(files + ["--out", out], tmp, user)
+                    self.assertEqual(code, 2, stderr)
+                    self.assertEqual(stderr, "objl-dump: cannot read %s: %s\n" % (unreadable, reason))
+                    self.assertEqual(stdout, b"")
+                    self.assertFalse(os.path.exists(out))
+                    self.assertLess(peak_kb, PEAK_MEMORY_KB)
+
+    def test_names_are_utf8_and_only_invalid_bytes_are_escaped(self):
+        names = [
+            (b"caf\xc3\xa9", "caf\u00e9"),                       # valid UTF-8: as it is
+            (b"\xf0\x9f\x92\x96 \xe2\x99\xa5", "\U0001f496 \u2665"),  # four- and three-byte sequences
+            (b"caf\xe9", "caf\\u00e9"),                          # a Latin-1 byte alone
+            (b"\xe2\x82", "\\u00e2\\u0082"),                      # a sequence cut short
+            (b"\xc0\xaf", "\\u00c0\\u00af"),                      # overlong
+            (b"\xed\xa0\x80", "\\u00ed\\u00a0\\u0080"),            # a surrogate
+            (b"\xf4\x90\x80\x80", "\\u00f4\\u0090\\u0080\\u0080"),  # beyond U+10FFFF
+            (b"a\x01\"b", "a\\u0001\\\"b"),                       # control byte and quote
+        ]
+        with tempfile.TemporaryDirectory() as tmp:
+            for raw, written in names:
+                with self.subTest(raw):
+                    obj, out = os.path.join(tmp, "model.obj"), os.path.join(tmp, "result.json")
+                    with open(obj, "wb") as f:
+                        f.write(b"o " + raw + b"\n" + TRIANGLE.encode() + b"f 1 2 3\n")
+                    status, _, _ = run_dump(obj, os.path.join(MODELS, "empty.mtl"), "--out", out)
+                    self.assertEqual(status, 0)
+                    with open(out, "rb") as f:
+                        text = f.read().decode("utf-8")  # the whole file is valid UTF-8
+                    self.assertIn('"name": "%s"' % written, text)
 
 
 if __name__ == "__main__":

@@ -10,9 +10,12 @@ import struct
 import subprocess
 import sys
 
+import numpy
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 from pe_resources import Resource  # noqa: E402
+from picture_checks import assert_hearts_on_black  # noqa: E402
 
 SOURCE_DIR = os.environ.get("CORVELLE_SOURCE_DIR", os.path.join(HERE, "..", ".."))
 RESOURCES_DIR = os.path.join(SOURCE_DIR, "resources")
@@ -162,15 +165,11 @@ class ResourceChecks:
         data = self.find(BITMAP, 101).data
         self.assertEqual(dib_header(data), (110, 83, 1, 24, 0, 332 * 83, 0))
         self.assertEqual(data[-2:], b"\0\0")
-        pixels = [data[40 + row * 332 + 3 * column:40 + row * 332 + 3 * column + 3]
-                  for row in range(83) for column in range(110)]
-        black = sum(1 for b, g, r in pixels if max(b, g, r) < 24)
-        red = sum(1 for b, g, r in pixels if r >= 64 and r > 2 * g + 16 and r > 2 * b + 16)
-        other = len(pixels) - black - red
-        # Red hearts on black: both plenty, and little that is neither (highlights, dark edges).
-        self.assertGreater(black, len(pixels) // 5)
-        self.assertGreater(red, len(pixels) // 5)
-        self.assertLess(other, len(pixels) // 4)
+        rows = numpy.frombuffer(data[40:40 + 332 * 83], dtype=numpy.uint8).reshape(83, 332)[::-1, :330]
+        rgb = rows.reshape(83, 110, 3)[..., ::-1]  # top-down, R G B
+        # A still of the screensaver: what its screenshots must show, and mostly black.
+        assert_hearts_on_black(self, rgb, "in the About picture")
+        self.assertGreater(float((rgb.max(axis=-1) < 24).mean()), 0.5)
 
     def test_icon_groups(self):
         for group_id, first in ((102, 1), (113, 7)):

@@ -15,7 +15,7 @@ RESOURCES = os.path.join(SOURCE_DIR, "resources")
 # Generator, its arguments (OUT is the output folder), the files it writes there.
 GENERATORS = [
     ("gen_noise_bitmap.py", ["OUT/bitmaps/noise.bmp"], ["bitmaps/noise.bmp"]),
-    ("gen_heart_pictures.py", ["OUT"], ["bitmaps/about_hearts.bmp", "icons/corvelle.ico", "logo/kestrova_logo.png"]),
+    ("gen_heart_pictures.py", ["OUT"], ["icons/corvelle.ico", "logo/kestrova_logo.png"]),
     ("gen_hearts_shader.py", ["OUT/shaders/hearts.frag"], ["shaders/hearts.frag"]),
 ]
 

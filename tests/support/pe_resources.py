@@ -8,6 +8,12 @@
 are walked in file order. Every offset is checked against the file, so a
 damaged file raises ValueError instead of reading elsewhere.
 
+    read_version_info(data) -> VersionInfo(fixed, strings, translations)
+
+reads a VERSIONINFO resource (type 16): `fixed` the VS_FIXEDFILEINFO fields by
+name, `strings` {block name: {key: value}} of StringFileInfo, `translations`
+[(language, code page), ...] of VarFileInfo.
+
 Run as a script it lists every resource: type, id, language, size.
 """
 import collections
@@ -15,6 +21,12 @@ import struct
 import sys
 
 Resource = collections.namedtuple("Resource", "type id language data")
+VersionInfo = collections.namedtuple("VersionInfo", "fixed strings translations")
+
+VERSION = 16  # RT_VERSION
+_FIXED_FILE_INFO = ("signature", "struc_version", "file_version_ms", "file_version_ls", "product_version_ms",
+                    "product_version_ls", "file_flags_mask", "file_flags", "file_os", "file_type", "file_subtype",
+                    "file_date_ms", "file_date_ls")
 
 _DIRECTORY_RESOURCE = 2
 _SUBDIRECTORY = 0x80000000
@@ -102,6 +114,65 @@ def read_resources(path):
                 offset = image.offset_of(rva, size)
                 resources.append(Resource(type_name, res_name, language, image.data[offset:offset + size]))
     return resources
+
+
+def _version_node(data, at, end):
+    """One node of a version resource at `at`: (key, value type, value bytes,
+    [(child start, child end)], node end). Every length is checked."""
+    def aligned(offset):
+        return (offset + 3) & ~3
+    if at + 6 > end:
+        raise ValueError("version node at %d runs past its parent" % at)
+    length, value_length, value_type = struct.unpack_from("<HHH", data, at)
+    node_end = at + length
+    if length < 6 or node_end > end:
+        raise ValueError("version node at %d has a bad length %d" % (at, length))
+    key_end = at + 6
+    while True:
+        if key_end + 2 > node_end:
+            raise ValueError("version node key at %d is not terminated" % at)
+        if data[key_end:key_end + 2] == b"\0\0":
+            break
+        key_end += 2
+    key = data[at + 6:key_end].decode("utf-16-le")
+    value_at = aligned(key_end + 2)
+    value_size = 2 * value_length if value_type == 1 else value_length  # text counts characters
+    if value_at + value_size > node_end:
+        raise ValueError("version node %r: value runs past the node" % key)
+    value = data[value_at:value_at + value_size]
+    children = []
+    child = aligned(value_at + value_size)
+    while child < node_end:
+        child_length = struct.unpack_from("<H", data, child)[0] if child + 2 <= node_end else 0
+        if child_length < 6 or child + child_length > node_end:
+            raise ValueError("version node %r: child at %d has a bad length" % (key, child))
+        children.append((child, child + child_length))
+        child = aligned(child + child_length)
+    return key, value_type, value, children, node_end
+
+
+def read_version_info(data):
+    key, _, value, children, _ = _version_node(data, 0, len(data))
+    if key != "VS_VERSION_INFO":
+        raise ValueError("version resource starts with %r" % key)
+    if len(value) != 52:
+        raise ValueError("VS_FIXEDFILEINFO has %d bytes, not 52" % len(value))
+    fixed = dict(zip(_FIXED_FILE_INFO, struct.unpack("<13I", value)))
+    strings, translations = {}, []
+    for start, end in children:
+        child_key, _, _, grandchildren, _ = _version_node(data, start, end)
+        for block_start, block_end in grandchildren:
+            block_key, _, block_value, entries, _ = _version_node(data, block_start, block_end)
+            if child_key == "StringFileInfo":
+                table = strings.setdefault(block_key, {})
+                for entry_start, entry_end in entries:
+                    name, value_type, text, _, _ = _version_node(data, entry_start, entry_end)
+                    if value_type != 1:
+                        raise ValueError("string %r is not text" % name)
+                    table[name] = text.decode("utf-16-le").rstrip("\0")
+            elif child_key == "VarFileInfo" and block_key == "Translation":
+                translations += [struct.unpack_from("<HH", block_value, i) for i in range(0, len(block_value) - 3, 4)]
+    return VersionInfo(fixed, strings, translations)
 
 
 def main():

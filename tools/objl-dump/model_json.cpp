@@ -7,10 +7,42 @@
 
 namespace {
 
+// The length of the valid UTF-8 sequence that starts at text[i] (a code
+// point up to U+10FFFF, neither overlong nor a surrogate), or 0 when the byte
+// there starts none.
+std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
+    const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
+    if (lead < 0x80) return 1;
+    if (lead >= 0xc2 && lead <= 0xdf) length = 2;
+    else if (lead == 0xe0) length = 3, low = 0xa0;
+    else if (lead == 0xed) length = 3, high = 0x9f;
+    else if (lead >= 0xe1 && lead <= 0xef) length = 3;
+    else if (lead == 0xf0) length = 4, low = 0x90;
+    else if (lead == 0xf4) length = 4, high = 0x8f;
+    else if (lead >= 0xf1 && lead <= 0xf3) length = 4;
+    else return 0;
+    if (i + length > text.size()) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xbf) return 0;
+    }
+    return length;
+}
+
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
-    for (const char ch : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char ch = text[i];
         const auto byte = static_cast<unsigned char>(ch);
+        const std::size_t sequence = Utf8SequenceLength(text, i);
+        if (sequence > 1) {
+            out.append(text, i, sequence);
+            i += sequence;
+            continue;
+        }
         switch (byte) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -26,6 +58,7 @@ std::string JsonString(const std::string& text) {
                     out += ch;
                 }
         }
+        ++i;
     }
     return out + "\"";
 }
@@ -56,8 +89,11 @@ std::string JsonVertex(const objl::Vertex& v) {
                     JsonFloat);
 }
 
-std::string JsonIndices(const std::vector<std::uint32_t>& indices) {
-    return JsonList(indices, [](std::uint32_t index) { return std::to_string(index); });
+// Written straight to the stream: a model's index list can be long.
+void WriteIndices(std::ostream& out, const std::vector<std::uint32_t>& indices) {
+    out << '[';
+    for (std::size_t i = 0; i < indices.size(); ++i) out << (i ? ", " : "") << indices[i];
+    out << ']';
 }
 
 void WriteMaterial(std::ostream& out, const objl::Material& m) {
@@ -86,7 +122,9 @@ void WriteMesh(std::ostream& out, const objl::Mesh& mesh) {
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i)
         out << (i ? ",\n        " : "\n        ") << JsonVertex(mesh.vertices[i]);
     out << (mesh.vertices.empty() ? "],\n" : "\n      ],\n");
-    out << "      \"indices\": " << JsonIndices(mesh.indices) << ",\n";
+    out << "      \"indices\": ";
+    WriteIndices(out, mesh.indices);
+    out << ",\n";
     WriteMaterial(out, mesh.material);
     out << "    }";
 }
@@ -104,6 +142,7 @@ void WriteModelJson(std::ostream& out, const objl::ModelLoader& loader, const ob
     }
     out << (loader.meshes.empty() ? "],\n" : "\n  ],\n");
     out << "  \"allVertices\": " << loader.allVertices.size() << ",\n"
-        << "  \"allIndices\": " << JsonIndices(loader.allIndices) << "\n"
-        << "}\n";
+        << "  \"allIndices\": ";
+    WriteIndices(out, loader.allIndices);
+    out << "\n}\n";
 }

@@ -3,13 +3,20 @@
 // Loads an OBJ model through the screensaver's loader, with the MTL file
 // standing in for the library that every "mtllib" line loads, and writes the
 // result as JSON. The loader's progress report goes to standard output.
-// Exit status: 0 when the load succeeded, 1 when it failed, 2 on bad usage or
-// a file that cannot be read or written.
+// Exit status: 0 when the load succeeded, 1 when it failed, 2 on bad usage, on
+// an input that is not a readable regular file of at most 256 MB, or on an
+// output that cannot be written.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -48,18 +55,82 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
     return true;
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
-    return !in.bad();
+// The largest model or library objl-dump reads.
+const std::uint64_t kLargestInput = 256u << 20;
+
+// Reads to the end of the file, which may hold more than its size said (a
+// file in /proc, or one that grows), but never more than kLargestInput.
+bool ReadAll(int fd, std::string& text, std::string& why) {
+    text.clear();
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) return true;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            why = std::strerror(errno);
+            return false;
+        }
+        if (text.size() + static_cast<std::size_t>(got) > kLargestInput) {
+            why = "larger than 256 MB";
+            return false;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
 }
 
-int Fail(const std::string& what, const std::string& path) {
-    std::cerr << "objl-dump: cannot " << what << " " << path << ": " << std::strerror(errno) << "\n";
+// Reads a whole regular file of at most kLargestInput bytes. Anything else (a
+// directory, a device, a pipe, a file that cannot be opened or read, or one
+// that is too large) gives false with the reason in why. The file is opened
+// without waiting, so a FIFO without a writer is refused, not waited on.
+bool ReadFile(const std::string& path, std::string& text, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat status;
+    bool ok = false;
+    if (::fstat(fd, &status) != 0) {
+        why = std::strerror(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        why = std::strerror(EISDIR);
+    } else if (!S_ISREG(status.st_mode)) {
+        why = "not a regular file";
+    } else if (static_cast<std::uint64_t>(status.st_size) > kLargestInput) {
+        why = "larger than 256 MB";
+    } else {
+        ok = ReadAll(fd, text, why);
+    }
+    ::close(fd);
+    return ok;
+}
+
+int CannotRead(const std::string& path, const std::string& why) {
+    std::cerr << "objl-dump: cannot read " << path << ": " << why << "\n";
     return 2;
+}
+
+int CannotWrite(const std::string& path) {
+    std::cerr << "objl-dump: cannot write " << path << ": " << std::strerror(errno) << "\n";
+    return 2;
+}
+
+int Dump(const Arguments& args) {
+    std::string model, materials, why;
+    if (!ReadFile(args.model, model, why)) return CannotRead(args.model, why);
+    if (!ReadFile(args.materials, materials, why)) return CannotRead(args.materials, why);
+
+    objl::ModelLoader loader;
+    const objl::LoadResult result = loader.loadFromTexts(model, materials, std::cout);
+    std::cout.flush();
+
+    std::ofstream out(args.out, std::ios::binary);
+    if (!out) return CannotWrite(args.out);
+    WriteModelJson(out, loader, result);
+    out.close();
+    if (!out) return CannotWrite(args.out);
+    return result.ok ? 0 : 1;
 }
 
 }  // namespace
@@ -70,18 +141,15 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return 2;
     }
-    std::string model, materials;
-    if (!ReadFile(args.model, model)) return Fail("read", args.model);
-    if (!ReadFile(args.materials, materials)) return Fail("read", args.materials);
-
-    objl::ModelLoader loader;
-    const objl::LoadResult result = loader.loadFromTexts(model, materials, std::cout);
-    std::cout.flush();
-
-    std::ofstream out(args.out, std::ios::binary);
-    if (!out) return Fail("write", args.out);
-    WriteModelJson(out, loader, result);
-    out.close();
-    if (!out) return Fail("write", args.out);
-    return result.ok ? 0 : 1;
+    // Nothing may end the tool with an uncaught exception: whatever goes
+    // wrong outside the load itself (memory for the JSON text, say) is an
+    // exit status of 2 with the reason.
+    try {
+        return Dump(args);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "objl-dump: out of memory\n";
+    } catch (const std::exception& error) {
+        std::cerr << "objl-dump: " << error.what() << "\n";
+    }
+    return 2;
 }

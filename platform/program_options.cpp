@@ -1,0 +1,110 @@
+#include "platform/program_options.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "corvelle_version.h"
+#include "platform/escape_control_bytes.h"
+
+namespace platform {
+
+namespace {
+
+const char kProgramName[] = "corvelle";
+
+// Every form the program takes; README.md shows this text as it is, and a
+// test checks that each form here is accepted.
+const char kHelp[] =
+    "Usage: corvelle [SWITCH]\n"
+    "       corvelle --root\n"
+    "       corvelle --window-id ID\n"
+    "       corvelle --help | --version\n"
+    "Glossy red hearts that rise and turn on black.\n"
+    "\n"
+    "Switches, as Windows passes them to Corvelle.scr:\n"
+    "  (none)             full screen on $DISPLAY; a second copy is not started\n"
+    "                     while one runs\n"
+    "  /s                 full screen on $DISPLAY\n"
+    "  /p HANDLE          inside window HANDLE (decimal), as the preview\n"
+    "  /c                 the About window\n"
+    "\n"
+    "For X11 screensaver daemons (xscreensaver, XSecureLock):\n"
+    "  --root, -root      into the window in XSCREENSAVER_WINDOW (0x hexadecimal\n"
+    "                     or decimal), else into the root window\n"
+    "  --window-id ID, -window-id ID\n"
+    "                     into window ID (0x hexadecimal or decimal)\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help         show this help and exit\n"
+    "  -V, --version      show the version and exit\n"
+    "\n"
+    "A key or a mouse button ends the screensaver; so do SIGTERM, SIGINT and SIGHUP.\n"
+    "Exit status: 0, or 2 for an option it does not know.\n";
+
+bool Is(const char* argument, const char* form) { return std::strcmp(argument, form) == 0; }
+
+// The daemon switches, with one or two hyphens (daemon_switches.h reads them).
+bool IsDaemonSwitch(const char* argument, const char* name) {
+    const char* rest = argument + 1;
+    if (*rest == '-') ++rest;
+    return argument[0] == '-' && Is(rest, name);
+}
+
+bool IsNegativeNumber(const char* argument) { return argument[0] == '-' && argument[1] >= '0' && argument[1] <= '9'; }
+
+ProgramOptions Request(ProgramRequest request, const char* argument = "") {
+    ProgramOptions options;
+    options.request = request;
+    if (request == ProgramRequest::UnknownOption) options.unknownOption = argument;
+    return options;
+}
+
+}  // namespace
+
+ProgramOptions ReadProgramOptions(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (argument[0] != '-' || IsNegativeNumber(argument)) continue;
+        if (Is(argument, "--help") || Is(argument, "-h")) return Request(ProgramRequest::ShowHelp);
+        if (Is(argument, "--version") || Is(argument, "-V")) return Request(ProgramRequest::ShowVersion);
+        if (IsDaemonSwitch(argument, "root")) continue;
+        if (IsDaemonSwitch(argument, "window-id")) {
+            ++i;  // its value, whatever it is; daemon_switches.h judges it
+            continue;
+        }
+        return Request(ProgramRequest::UnknownOption, argument);
+    }
+    return ProgramOptions();
+}
+
+std::string HelpText() { return kHelp; }
+
+std::string VersionText() { return std::string(kProgramName) + " " + CORVELLE_VERSION_TEXT + "\n"; }
+
+std::string UnknownOptionText(const std::string& option) {
+    return std::string(kProgramName) + ": unknown option \"" + EscapeControlBytes(option) + "\"; '" + kProgramName +
+           " --help' lists the options\n";
+}
+
+bool AnswerProgramOptions(int argc, const char* const* argv, int* exitCode) {
+    const ProgramOptions options = ReadProgramOptions(argc, argv);
+    switch (options.request) {
+        case ProgramRequest::RunScreensaver:
+            return false;
+        case ProgramRequest::ShowHelp:
+            std::fputs(HelpText().c_str(), stdout);
+            *exitCode = 0;
+            break;
+        case ProgramRequest::ShowVersion:
+            std::fputs(VersionText().c_str(), stdout);
+            *exitCode = 0;
+            break;
+        case ProgramRequest::UnknownOption:
+            std::fputs(UnknownOptionText(options.unknownOption).c_str(), stderr);
+            *exitCode = kUsageErrorExitCode;
+            break;
+    }
+    return true;
+}
+
+}  // namespace platform

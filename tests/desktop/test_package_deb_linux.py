@@ -1,0 +1,282 @@
+"""The Debian package, corvelle-screensaver_VERSION_amd64.deb: the package
+step makes it with exactly the expected files and dependencies found by
+dpkg-shlibdeps; lintian finds no error and no warning in it; its manual page
+renders without a warning. Installed with dpkg -i, man finds the page,
+Debian's xscreensaver finds the saver by its name and runs it from the
+installed files, and the desktop entry's Exec line draws hearts; dpkg -r then
+removes every file again.
+
+Installing changes the machine, so that part needs root (it is skipped
+otherwise, saying so). While it runs it holds a lock of its own, so two runs
+of this test never share the package; it waits while apt or dpkg runs for
+someone else; and it removes the package again. A package that someone else
+installed is left alone: the test fails instead."""
+import fcntl
+import gzip
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, HERE)
+import harness  # noqa: E402
+from harness import stop  # noqa: E402
+from picture_checks import assert_hearts_on_black, red_fraction  # noqa: E402
+import test_daemons_linux as daemons  # noqa: E402
+import test_desktop_entry_linux as desktop_entry  # noqa: E402
+import test_command_line_linux as command_line  # noqa: E402
+
+PACKAGE = "corvelle-screensaver"
+VERSION = os.environ.get("CORVELLE_VERSION", "")
+DEB_NAME = "%s_%s_amd64.deb" % (PACKAGE, VERSION)
+INSTALLED_PROGRAM = "/usr/libexec/xscreensaver/corvelle"
+INSTALLED_MANUAL = "/usr/share/man/man6/corvelle.6.gz"
+INSTALLED_DESKTOP_FILE = "/usr/share/applications/screensavers/corvelle.desktop"
+# Held for the whole install-and-remove run; and the mark that says a package
+# on the machine was installed by this test (so a run that was killed midway
+# is cleaned up by the next one).
+RUN_LOCK = "/run/lock/corvelle-package-test.lock"
+INSTALLED_BY_TEST = "/var/tmp/corvelle-package-test.installed"
+DPKG_LOCK_WAIT = 900  # how long to wait for someone else's apt or dpkg; safety nets, not speed bounds
+COMMAND_TIMEOUT = 600
+
+_package = {}
+
+
+def package_path(test):
+    """The package, made once for this run by the package step (cpack, as the
+    package target runs it) into a folder of the test."""
+    if "path" not in _package:
+        config = os.path.join(daemons.BUILD_DIR, "CPackConfig.cmake")
+        harness.require_file(test, config)
+        folder = tempfile.mkdtemp(prefix="corvelle-deb-")
+        _package["folder"] = folder
+        result = subprocess.run(["cpack", "--config", config, "-B", folder], cwd=daemons.BUILD_DIR,
+                                capture_output=True, text=True, timeout=COMMAND_TIMEOUT)
+        if result.returncode != 0:
+            raise AssertionError("cpack failed: %s %s" % (result.stdout, result.stderr))
+        made = sorted(name for name in os.listdir(folder) if name.endswith(".deb"))
+        if made != [DEB_NAME]:
+            raise AssertionError("the package step made %s, not %s" % (made, DEB_NAME))
+        _package["path"] = os.path.join(folder, DEB_NAME)
+    return _package["path"]
+
+
+def tearDownModule():
+    if "folder" in _package:
+        shutil.rmtree(_package["folder"], ignore_errors=True)
+
+
+def run(args, **kwargs):
+    return subprocess.run(args, capture_output=True, text=True, timeout=COMMAND_TIMEOUT, **kwargs)
+
+
+def dpkg(*args):
+    """dpkg with these arguments, waiting while another program holds its lock."""
+    deadline = time.monotonic() + DPKG_LOCK_WAIT
+    while True:
+        result = run(["dpkg"] + list(args), env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+        if result.returncode == 0:
+            return result.stdout
+        locked = re.search(r"lock (is|was) locked|unable to (lock|acquire)", result.stderr)
+        if not locked or time.monotonic() > deadline:
+            raise AssertionError("dpkg %s failed (%d): %s %s" % (" ".join(args), result.returncode, result.stdout,
+                                                                 result.stderr))
+        time.sleep(2)
+
+
+def package_status():
+    """dpkg's status of the package, e.g. 'install ok installed'; '' when dpkg does not know it."""
+    result = run(["dpkg-query", "-W", "-f=${Status}", PACKAGE])
+    return result.stdout.strip() if result.returncode == 0 else ""
+
+
+def is_installed():
+    return package_status().endswith(" installed")
+
+
+def listed_contents(deb):
+    """(mode, owner, path) of each entry of the package, paths without './'."""
+    entries = []
+    for line in run(["dpkg-deb", "-c", deb], check=True).stdout.splitlines():
+        mode, owner, _, _, _, path = line.split(None, 5)
+        entries.append((mode, owner, path[2:].rstrip("/")))
+    return entries
+
+
+class PackageTest(unittest.TestCase):
+    def test_holds_exactly_the_expected_files(self):
+        entries = listed_contents(package_path(self))
+        files = sorted(path for mode, _, path in entries if not mode.startswith("d"))
+        folders = sorted(path for mode, _, path in entries if mode.startswith("d"))
+        expected = daemons.expected_installed_files()
+        self.assertEqual(files, expected)
+        parents = {os.path.dirname(path) for path in expected}
+        for path in list(parents):
+            while os.path.dirname(path):
+                path = os.path.dirname(path)
+                parents.add(path)
+        self.assertEqual(folders, sorted(parents))
+        self.assertEqual({owner for _, owner, _ in entries}, {"root/root"})
+        modes = {path: mode for mode, _, path in entries}
+        for path in expected:
+            self.assertEqual(modes[path], "-rwxr-xr-x" if path == INSTALLED_PROGRAM[1:] else "-rw-r--r--", path)
+
+    def test_control_fields(self):
+        deb = package_path(self)
+        fields = {}
+        for name in ("Package", "Version", "Architecture", "Depends", "Section", "Maintainer", "Homepage"):
+            fields[name] = run(["dpkg-deb", "-f", deb, name], check=True).stdout.strip()
+        self.assertEqual(fields["Package"], PACKAGE)
+        self.assertEqual(fields["Version"], VERSION)
+        self.assertEqual(fields["Architecture"], "amd64")
+        depends = [d.strip() for d in fields["Depends"].split(",")]
+        # dpkg-shlibdeps versions what the program links; GLFW opens libGL.so.1 at run time.
+        for library in ("libc6", "libstdc++6", "libx11-6"):
+            self.assertTrue(any(re.match(r"^%s \(>= [^)]+\)$" % re.escape(library), d) for d in depends),
+                            "%s with a version from dpkg-shlibdeps in %s" % (library, depends))
+        self.assertIn("libgl1", depends)
+        self.assertEqual(fields["Maintainer"], "Kestrova <support@kestrova.example>")
+        self.assertEqual(fields["Homepage"], "https://kestrova.example/")
+
+    def test_lintian_finds_no_error_and_no_warning(self):
+        result = run(["lintian", "--no-tag-display-limit", package_path(self)])
+        tags = [line for line in result.stdout.splitlines() if re.match(r"^[EW]: ", line)]
+        self.assertEqual(tags, [], result.stdout + result.stderr)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def unpacked(self):
+        folder = tempfile.mkdtemp(prefix="corvelle-unpacked-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        run(["dpkg-deb", "-x", package_path(self), folder], check=True)
+        return folder
+
+    def test_changelog_and_copyright(self):
+        docs = os.path.join(self.unpacked(), "usr", "share", "doc", PACKAGE)
+        with gzip.open(os.path.join(docs, "changelog.gz"), "rt", encoding="utf-8") as f:
+            top = f.readline()
+        # A new version needs its changelog entry.
+        self.assertTrue(top.startswith("%s (%s) " % (PACKAGE, VERSION)), top)
+        with open(os.path.join(docs, "copyright"), encoding="utf-8") as f:
+            copyright_text = f.read()
+        self.assertTrue(copyright_text.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                                  "copyright-format/1.0/\n"))
+        self.assertIn("\nCopyright: 2026 Kestrova\n", copyright_text)
+        self.assertIn("\nLicense: Zlib\n", copyright_text)  # GLFW, linked into the program
+
+    def test_manual_page_renders_without_a_warning(self):
+        page = os.path.join(self.unpacked(), INSTALLED_MANUAL.lstrip("/"))
+        with gzip.open(page, "rt", encoding="ascii") as f:
+            source = f.read()
+        checked = run(["groff", "-man", "-ww", "-z"], input=source)
+        self.assertEqual((checked.returncode, checked.stderr), (0, ""))
+        shown = run(["man", "--warnings", "-l", page], env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="",
+                                                                  LC_ALL="C.UTF-8"))
+        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+        text = re.sub(r".\x08", "", shown.stdout)
+        for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "EXIT STATUS", "FILES"):
+            self.assertRegex(text, r"(?m)^%s$" % section)
+        self.assertIn("corvelle - glossy red hearts", text)
+        self.assertIn("Corvelle Screensaver %s" % VERSION, text)
+        for words in ("XSCREENSAVER_WINDOW", "DISPLAY", "GL:  corvelle --root", "XSECURELOCK_SAVER=" + INSTALLED_PROGRAM,
+                      INSTALLED_PROGRAM, "/usr/share/xscreensaver/config/corvelle.xml", INSTALLED_DESKTOP_FILE):
+            self.assertIn(words, text)
+        # Every form of the program's own usage is described.
+        options = text[text.index("\nOPTIONS\n"):text.index("\nENVIRONMENT\n")]
+        for form in command_line.help_forms():
+            option, *value = form.split()  # the manual writes the value's name in lower case
+            written = " ".join([option] + [word.lower() for word in value])
+            self.assertRegex(options, r"(?m)^ {7}(.*, )?%s(,|$| )" % re.escape(written), form)
+
+
+class InstalledPackageTest(daemons.DaemonTestCase):
+    """The package installed on this machine: xscreensaver finds `corvelle`
+    by name, as the manual page tells the user to write it."""
+
+    def saver_program(self):
+        return INSTALLED_PROGRAM
+
+    def programs_entry(self):
+        return "corvelle"
+
+    def setUp(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs root: dpkg -i and dpkg -r install and remove the package on this machine")
+        self.deb = package_path(self)
+        self.hold_run_lock()
+        super().setUp()
+
+    def hold_run_lock(self):
+        os.makedirs(os.path.dirname(RUN_LOCK), exist_ok=True)
+        lock = open(RUN_LOCK, "w")
+        self.addCleanup(lock.close)
+        fcntl.flock(lock, fcntl.LOCK_EX)  # another run of this test is done in a few minutes
+
+    def install(self):
+        if is_installed():
+            if not os.path.exists(INSTALLED_BY_TEST):
+                self.fail("%s is installed on this machine, not by this test; it is left alone "
+                          "(dpkg -r %s lets the test run)" % (PACKAGE, PACKAGE))
+            dpkg("-r", PACKAGE)  # left by a run of this test that was killed
+        with open(INSTALLED_BY_TEST, "w") as f:
+            f.write(self.deb + "\n")
+        self.addCleanup(self.remove_if_installed)
+        dpkg("-i", self.deb)
+
+    def remove_if_installed(self):
+        if is_installed():
+            dpkg("-r", PACKAGE)
+        if os.path.exists(INSTALLED_BY_TEST):
+            os.remove(INSTALLED_BY_TEST)
+
+    def check_desktop_entry_runs(self):
+        """The installed entry validates, and its Exec line, with the root window
+        in XSCREENSAVER_WINDOW, draws hearts on the screen."""
+        self.assertEqual(desktop_entry.validation_problems(INSTALLED_DESKTOP_FILE), (0, []))
+        arguments = desktop_entry.exec_arguments(desktop_entry.read_entry(INSTALLED_DESKTOP_FILE))
+        root = int(self.desktop.run("xwininfo", "-root").stdout.split("Window id: ")[1].split()[0], 16)
+        process = self.desktop.start(arguments, env=self.desktop.env(XSCREENSAVER_WINDOW=hex(root)))
+        self.addCleanup(stop, process)
+        deadline = time.monotonic() + daemons.START_TIMEOUT
+        while red_fraction(self.desktop.screenshot()) <= 0.01:
+            if process.poll() is not None:
+                self.fail("the desktop entry's saver ended (%s): %s" % (process.returncode, process.stderr.read()))
+            if time.monotonic() > deadline:
+                self.fail("no hearts from the desktop entry's saver within %d s" % daemons.START_TIMEOUT)
+            time.sleep(0.5)
+        assert_hearts_on_black(self, self.desktop.screenshot(), "from the desktop entry's Exec line")
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(harness.wait_exit(process, daemons.EXIT_TIMEOUT), 0)
+        process.stdout.close()
+        process.stderr.close()
+
+    def test_installs_runs_and_removes_every_file(self):
+        self.install()
+        self.assertEqual(package_status(), "install ok installed")
+        installed = sorted(path.lstrip("/") for path in dpkg("-L", PACKAGE).split() if not os.path.isdir(path))
+        self.assertEqual(installed, daemons.expected_installed_files())
+
+        answer = run([INSTALLED_PROGRAM, "--version"])
+        self.assertEqual((answer.returncode, answer.stdout), (0, "corvelle %s\n" % VERSION))
+        where = run(["man", "-w", "corvelle"])
+        self.assertEqual((where.returncode, where.stdout.strip()), (0, INSTALLED_MANUAL), where.stderr)
+        self.check_desktop_entry_runs()
+        self.check_xscreensaver_runs_our_saver()
+
+        dpkg("-r", PACKAGE)
+        self.assertEqual(package_status(), "")  # no configuration files kept either: dpkg forgets it
+        left = [path for path in installed if os.path.lexists("/" + path)]
+        self.assertEqual(left, [], "files the package installed are still there")
+        self.assertFalse(os.path.exists("/usr/share/doc/" + PACKAGE), "its documentation folder is still there")
+        self.assertNotEqual(run(["man", "-w", "corvelle"]).returncode, 0, "man still finds a page")
+
+
+if __name__ == "__main__":
+    harness.main()
