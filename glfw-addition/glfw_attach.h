@@ -1,9 +1,11 @@
 /* Attaching GLFW to a window that already exists.
  *
- * The window stays its owner's: GLFW wraps it in a window record with a GL
- * context, routes its events to the window's callbacks while attached, and
- * hands it back unchanged when the record is destroyed (glfwDestroyWindow or
- * glfwTerminate) instead of destroying it.
+ * The window stays its owner's, and the result is a GLFW window with a GL
+ * context that draws inside it. On X11 GLFW wraps the window itself, routes
+ * its events to the window's callbacks while attached, and hands it back
+ * unchanged when the record is destroyed (glfwDestroyWindow or
+ * glfwTerminate) instead of destroying it. On Win32 GLFW draws in a child
+ * window of its own inside it.
  *
  * Like glfw3native.h, define GLFW_EXPOSE_NATIVE_WIN32 or GLFW_EXPOSE_NATIVE_X11
  * before including this header to get the declaration for that platform.
@@ -25,10 +27,13 @@ extern "C" {
 #endif
 
 #if defined(GLFW_EXPOSE_NATIVE_WIN32)
-/* Wraps `handle` with a WGL context (sharing objects with `share` when not
- * null). Returns null on failure, after reporting GLFW's error. While
- * attached, GLFW's window procedure replaces the window's own. */
-GLFWAPI GLFWwindow* glfwAttachWin32Window(HWND handle, GLFWwindow* share);
+/* Makes a child window of GLFW's own inside `parent`, which may belong to
+ * another process, filling its client area, with a WGL context (sharing
+ * objects with `share` when not null); the child does not follow later
+ * changes of that size by itself. Returns null on failure, after reporting
+ * GLFW's error. `parent` itself is never changed; destroying the GLFW window
+ * destroys the child only. */
+GLFWAPI GLFWwindow* glfwAttachWin32Window(HWND parent, GLFWwindow* share);
 #endif
 
 #if defined(GLFW_EXPOSE_NATIVE_X11)

@@ -98,9 +98,12 @@ void CloseGlLibrary(void* library);
 bool GetWindowClientSize(NativeWindow window, int* width, int* height);
 // False once the host has disabled the window or it no longer exists
 // (on X11: no longer exists or is no longer viewable, or a termination signal
-// asks the main loop to end so that the window can be given back).
+// asks the main loop to end so that the window can be given back). Checked
+// every frame; on Windows it also keeps our drawing window at the window's
+// client size.
 bool IsPreviewWindowEnabled(NativeWindow window);
-// Wraps the existing native window in a GLFW window with a GL context; null on
+// A GLFW window with a GL context that draws inside the existing native window
+// (on Windows a child window of ours, on X11 the window itself); null on
 // failure, with GLFW's error reported through its error callback.
 GLFWwindow* AttachPreviewWindow(NativeWindow window);
 

@@ -122,7 +122,7 @@ bool GetWindowClientSize(NativeWindow window, int* width, int* height) {
     return true;
 }
 
-bool IsPreviewWindowEnabled(NativeWindow window) { return IsWindowEnabled(reinterpret_cast<HWND>(window)) != FALSE; }
+bool IsPreviewWindowEnabled(NativeWindow window) { return Win32KeepPreviewShown(reinterpret_cast<HWND>(window)); }
 
 GLFWwindow* AttachPreviewWindow(NativeWindow window) { return Win32AttachWindow(reinterpret_cast<HWND>(window)); }
 

@@ -1,4 +1,4 @@
-// Win32 side of the preview: wrapping the host's window.
+// Win32 side of the preview: drawing inside the host's window.
 #pragma once
 
 #include <windows.h>
@@ -7,7 +7,13 @@ struct GLFWwindow;
 
 namespace platform {
 
-// Wraps the window in a GLFW window with a WGL context; null on failure.
-GLFWwindow* Win32AttachWindow(HWND window);
+// A GLFW window with a WGL context in a child window of ours that fills the
+// host's window; null on failure.
+GLFWwindow* Win32AttachWindow(HWND host);
+
+// False once the host's window is disabled or gone, or our child went with it
+// (no GL call may follow then). Otherwise brings the child to the host
+// window's current client size, so the size callback sees a resize at once.
+bool Win32KeepPreviewShown(HWND host);
 
 }  // namespace platform

@@ -1,14 +1,15 @@
-// glfwAttachWin32Window in one process (under Wine, a window of another
-// process cannot get a GL context): this program makes its own windows,
-// attaches GLFW to them and checks what the attach and the hand-back do.
+// glfwAttachWin32Window in one process: this program makes parent windows of
+// its own, attaches GLFW to them and checks the child window the attach makes
+// inside them, what reaches GLFW through it, and that the parent is left as
+// it was before, during and after.
 //
 // Standard output, one line per check:
 //   ok NAME                      the check passed
 //   not ok NAME: DETAIL          it failed
-//   show X Y WIDTH HEIGHT        the attached window was cleared to magenta
-//                                (255, 0, 255) and shown at this screen
-//                                rectangle; the program waits for a line on
-//                                standard input (the caller's screenshot)
+//   show WIDTH HEIGHT            the attached window was cleared to magenta
+//                                (255, 0, 255); this is the parent's client
+//                                size. The program waits for a line on
+//                                standard input (the caller's read-back)
 //   done COUNT                   every check ran; COUNT failed
 // Exit code: 0 when every check passed, 1 otherwise.
 #include <windows.h>
@@ -39,6 +40,10 @@ void Check(const std::string& name, bool passed, const std::string& detail = "")
 
 std::string Number(long long value) { return std::to_string(value); }
 
+std::string Size(const RECT& rect) {
+    return Number(rect.right - rect.left) + "x" + Number(rect.bottom - rect.top);
+}
+
 // What GLFW reported last, through its error callback.
 int g_lastError = 0;
 std::string g_lastErrorText;
@@ -48,19 +53,19 @@ void RecordError(int code, const char* description) {
     g_lastErrorText = description ? description : "";
 }
 
-// The windows' own procedure, as their owner wrote it: it counts its calls
-// and answers kOwnerQuestion with kOwnerAnswer.
+// The parents' own procedure, as their owner wrote it: it answers
+// kOwnerQuestion with kOwnerAnswer.
 const UINT kOwnerQuestion = WM_APP + 1;
 const LRESULT kOwnerAnswer = 0x1234;
-int g_ownerCalls = 0;
 
 LRESULT CALLBACK OwnerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    ++g_ownerCalls;
     if (message == kOwnerQuestion) return kOwnerAnswer;
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
 const wchar_t* const kClassName = L"AttachWindowTest";
+const wchar_t* const kOwnerProperty = L"OwnerMark";
+const HANDLE kOwnerMark = reinterpret_cast<HANDLE>(0x77);
 
 void RegisterOwnerClass() {
     WNDCLASSEXW windowClass;
@@ -75,8 +80,10 @@ void RegisterOwnerClass() {
 }
 
 HWND MakeWindow(DWORD style, DWORD exStyle = 0, HWND parent = nullptr, int width = 64, int height = 48) {
-    return CreateWindowExW(exStyle, kClassName, L"attach test", style, 0, 0, width, height, parent, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(exStyle, kClassName, L"attach test", style, 0, 0, width, height, parent, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    SetPropW(window, kOwnerProperty, kOwnerMark);
+    return window;
 }
 
 void PumpMessages() {
@@ -89,14 +96,79 @@ void PumpMessages() {
 
 WNDPROC Procedure(HWND window) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)); }
 
-// The window as its owner left it: its own procedure in place, no "GLFW"
-// property, and its procedure answering again.
-void CheckHandedBack(const std::string& name, HWND window) {
-    Check(name + ": the window still exists", IsWindow(window) != FALSE);
-    Check(name + ": its own procedure is back", Procedure(window) == OwnerProcedure,
-          "procedure " + Number(reinterpret_cast<long long>(Procedure(window))));
-    Check(name + ": no GLFW property", GetPropW(window, L"GLFW") == nullptr);
-    Check(name + ": its own procedure answers", SendMessageW(window, kOwnerQuestion, 0, 0) == kOwnerAnswer);
+std::wstring ClassName(HWND window) {
+    wchar_t name[64] = {0};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+// Everything of a parent window that the attach must leave alone.
+struct ParentState {
+    WNDPROC procedure;
+    std::wstring className;
+    LONG style, exStyle;
+    RECT client, frame;
+    HANDLE ownerMark;
+    bool glfwProperty;
+    bool answers;
+
+    ParentState() : procedure(nullptr), style(0), exStyle(0), client(), frame(), ownerMark(nullptr),
+                    glfwProperty(false), answers(false) {}
+    explicit ParentState(HWND window)
+        : procedure(Procedure(window)),
+          className(ClassName(window)),
+          style(GetWindowLongW(window, GWL_STYLE)),
+          exStyle(GetWindowLongW(window, GWL_EXSTYLE)),
+          client(),
+          frame(),
+          ownerMark(GetPropW(window, kOwnerProperty)),
+          glfwProperty(GetPropW(window, L"GLFW") != nullptr),
+          answers(SendMessageW(window, kOwnerQuestion, 0, 0) == kOwnerAnswer) {
+        GetClientRect(window, &client);
+        GetWindowRect(window, &frame);
+    }
+};
+
+// The parent exactly as it was: its procedure, class, styles, size, place and
+// properties, and its own procedure still answering.
+void CheckParentAsBefore(const std::string& name, HWND parent, const ParentState& before) {
+    Check(name + ": the parent still exists", IsWindow(parent) != FALSE);
+    const ParentState now(parent);
+    Check(name + ": the parent keeps its procedure", now.procedure == before.procedure && now.procedure == OwnerProcedure);
+    Check(name + ": the parent keeps its class", now.className == before.className);
+    Check(name + ": the parent keeps its styles", now.style == before.style && now.exStyle == before.exStyle,
+          Number(now.style) + " " + Number(now.exStyle) + ", was " + Number(before.style) + " " + Number(before.exStyle));
+    Check(name + ": the parent keeps its size and place",
+          EqualRect(&now.client, &before.client) != FALSE && EqualRect(&now.frame, &before.frame) != FALSE,
+          Size(now.client) + ", was " + Size(before.client));
+    Check(name + ": the parent keeps its own property and gets no GLFW property",
+          now.ownerMark == kOwnerMark && !now.glfwProperty);
+    Check(name + ": the parent's own procedure answers", now.answers);
+}
+
+HWND FirstChild(HWND parent) { return GetWindow(parent, GW_CHILD); }
+
+// The attached window is a visible child of GLFW's class filling the parent.
+void CheckChild(const std::string& name, HWND parent, GLFWwindow* attached) {
+    HWND child = glfwGetWin32Window(attached);
+    Check(name + ": GLFW draws in a child of the parent", child != parent && GetParent(child) == parent &&
+                                                             FirstChild(parent) == child);
+    Check(name + ": the child is of GLFW's window class", ClassName(child) == L"GLFW30");
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    Check(name + ": the child is a visible child window",
+          (style & (WS_CHILD | WS_VISIBLE)) == (WS_CHILD | WS_VISIBLE) && (style & WS_POPUP) == 0,
+          "style " + Number(style));
+    RECT parentArea, childFrame;
+    GetClientRect(parent, &parentArea);
+    GetWindowRect(child, &childFrame);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&childFrame), 2);
+    Check(name + ": the child fills the parent's client area", EqualRect(&parentArea, &childFrame) != FALSE,
+          "child " + Size(childFrame) + "+" + Number(childFrame.left) + "+" + Number(childFrame.top) + ", area " +
+              Size(parentArea));
+    int width = 0, height = 0;
+    glfwGetWindowSize(attached, &width, &height);
+    Check(name + ": GLFW reports the parent's client size",
+          width == parentArea.right && height == parentArea.bottom, Number(width) + "x" + Number(height));
 }
 
 bool InitGlfw() {
@@ -108,28 +180,35 @@ bool InitGlfw() {
 // --- the checks -------------------------------------------------------------
 
 void CheckNotInitialized() {
-    HWND window = MakeWindow(WS_POPUP);
+    HWND parent = MakeWindow(WS_POPUP);
+    const ParentState before(parent);
     glfwSetErrorCallback(RecordError);
-    GLFWwindow* attached = glfwAttachWin32Window(window, nullptr);
+    GLFWwindow* attached = glfwAttachWin32Window(parent, nullptr);
     Check("before glfwInit: refused with GLFW_NOT_INITIALIZED", attached == nullptr && g_lastError == GLFW_NOT_INITIALIZED,
           "error " + Number(g_lastError));
-    Check("before glfwInit: the window is untouched", Procedure(window) == OwnerProcedure);
-    DestroyWindow(window);
+    Check("before glfwInit: no child made", FirstChild(parent) == nullptr);
+    CheckParentAsBefore("before glfwInit", parent, before);
+    DestroyWindow(parent);
 }
 
-// A shown window of ours with GLFW attached to it; null (a failed check) when the attach fails.
-GLFWwindow* AttachShownWindow(const std::string& name, DWORD style, HWND* window) {
-    *window = MakeWindow(style | WS_VISIBLE);
+// A shown parent of ours, as it was, with GLFW attached to it; null (a failed
+// check) when the attach fails.
+GLFWwindow* AttachShownWindow(const std::string& name, DWORD style, HWND* parent, ParentState* before) {
+    *parent = MakeWindow(style | WS_VISIBLE);
     PumpMessages();
-    GLFWwindow* attached = glfwAttachWin32Window(*window, nullptr);
+    *before = ParentState(*parent);
+    GLFWwindow* attached = glfwAttachWin32Window(*parent, nullptr);
     Check(name + ": attached", attached != nullptr, g_lastErrorText);
     return attached;
 }
 
 void CheckClearColourAppears() {
-    HWND window = nullptr;
-    GLFWwindow* attached = AttachShownWindow("drawing", WS_POPUP, &window);
+    HWND parent = nullptr;
+    ParentState before;
+    GLFWwindow* attached = AttachShownWindow("drawing", WS_POPUP, &parent, &before);
     if (attached == nullptr) return;
+    CheckChild("drawing", parent, attached);
+    HWND child = glfwGetWin32Window(attached);
     glfwMakeContextCurrent(attached);
     glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -138,30 +217,32 @@ void CheckClearColourAppears() {
     PumpMessages();
 
     RECT client;
-    GetClientRect(window, &client);
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    std::printf("show %ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
+    GetClientRect(parent, &client);
+    std::printf("show %ld %ld\n", client.right, client.bottom);
     std::fflush(stdout);
     char line[16];
     std::fgets(line, sizeof(line), stdin);
 
+    CheckParentAsBefore("drawing, while attached", parent, before);
     glfwMakeContextCurrent(nullptr);
     glfwDestroyWindow(attached);
-    CheckHandedBack("drawing", window);
-    DestroyWindow(window);
+    Check("drawing: glfwDestroyWindow destroys the child", IsWindow(child) == FALSE && FirstChild(parent) == nullptr);
+    CheckParentAsBefore("drawing", parent, before);
+    DestroyWindow(parent);
 }
 
-struct Sizes {
+struct Seen {
     int width = 0, height = 0, calls = 0;
     int key = GLFW_KEY_UNKNOWN, action = -1;
 } g_seen;
 
-void CheckMessages() {
-    HWND window = nullptr;
-    GLFWwindow* attached = AttachShownWindow("messages", WS_OVERLAPPEDWINDOW, &window);
+void CheckMessagesAndTerminate() {
+    HWND parent = nullptr;
+    ParentState before;
+    GLFWwindow* attached = AttachShownWindow("messages", WS_OVERLAPPEDWINDOW, &parent, &before);
     if (attached == nullptr) return;
-    g_seen = Sizes();
+    HWND child = glfwGetWin32Window(attached);
+    g_seen = Seen();
     glfwSetWindowSizeCallback(attached, [](GLFWwindow*, int width, int height) {
         g_seen.width = width;
         g_seen.height = height;
@@ -171,78 +252,64 @@ void CheckMessages() {
         g_seen.key = key;
         g_seen.action = action;
     });
-    const int ownerCallsAtAttach = g_ownerCalls;
 
-    // The owner resizes its window: WM_SIZE reaches the size callback.
-    SetWindowPos(window, nullptr, 0, 0, 100, 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The child is GLFW's own window: a resize (the screensaver's, when the
+    // host's window changes size) reaches the size callback.
+    SetWindowPos(child, nullptr, 0, 0, 40, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     glfwPollEvents();
-    RECT client;
-    GetClientRect(window, &client);
-    Check("messages: WM_SIZE reaches the size callback",
-          g_seen.calls > 0 && g_seen.width == client.right && g_seen.height == client.bottom,
-          Number(g_seen.calls) + " calls, last " + Number(g_seen.width) + "x" + Number(g_seen.height) + ", client " +
-              Number(client.right) + "x" + Number(client.bottom));
+    Check("messages: a resize of the child reaches the size callback",
+          g_seen.calls > 0 && g_seen.width == 40 && g_seen.height == 30,
+          Number(g_seen.calls) + " calls, last " + Number(g_seen.width) + "x" + Number(g_seen.height));
 
     // A key message, posted as the system posts it, reaches the key callback.
     const UINT scancode = MapVirtualKeyW('A', MAPVK_VK_TO_VSC);
-    PostMessageW(window, WM_KEYDOWN, 'A', static_cast<LPARAM>(1 | (scancode << 16)));
+    PostMessageW(child, WM_KEYDOWN, 'A', static_cast<LPARAM>(1 | (scancode << 16)));
     glfwPollEvents();
     Check("messages: WM_KEYDOWN reaches the key callback", g_seen.key == GLFW_KEY_A && g_seen.action == GLFW_PRESS,
           "key " + Number(g_seen.key) + " action " + Number(g_seen.action));
+    CheckParentAsBefore("messages, while attached", parent, before);
 
-    // Messages GLFW does not handle get default processing, not the owner's.
-    const LRESULT answer = SendMessageW(window, kOwnerQuestion, 0, 0);
-    Check("messages: unhandled messages get default processing", answer == 0, "answer " + Number(answer));
-    SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"default text"));
-    wchar_t text[32] = {0};
-    GetWindowTextW(window, text, 32);
-    Check("messages: WM_SETTEXT is processed by default", std::wcscmp(text, L"default text") == 0);
-    Check("messages: the owner's procedure is not called while attached", g_ownerCalls == ownerCallsAtAttach,
-          Number(g_ownerCalls - ownerCallsAtAttach) + " calls");
-
-    // glfwTerminate hands the window back. The owner's procedure lies above
-    // 4 GiB in a 64-bit program, so a procedure saved or restored through the
-    // 32-bit window-long calls would come back cut short.
-    Check("messages: the owner's procedure lies above 4 GiB",
-          reinterpret_cast<unsigned long long>(&OwnerProcedure) > 0xFFFFFFFFull);
     glfwTerminate();
-    CheckHandedBack("after glfwTerminate", window);
-    DestroyWindow(window);
+    Check("after glfwTerminate: the child is destroyed", IsWindow(child) == FALSE && FirstChild(parent) == nullptr);
+    CheckParentAsBefore("after glfwTerminate", parent, before);
+    DestroyWindow(parent);
     InitGlfw();
 }
 
 void CheckStyleAttributes() {
-    HWND parent = MakeWindow(WS_POPUP);
+    // Whatever the parent's style, GLFW draws in a plain child: neither
+    // resizable, decorated nor floating.
+    HWND grandparent = MakeWindow(WS_POPUP);
     struct Case {
         const char* name;
         DWORD style;
         DWORD exStyle;
         HWND parent;
-        int resizable, decorated, floating;
     } cases[] = {
-        {"WS_THICKFRAME", WS_POPUP | WS_THICKFRAME, 0, nullptr, 1, 1, 0},
-        {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW, 0, nullptr, 1, 1, 0},
-        {"WS_BORDER alone", WS_POPUP | WS_BORDER, 0, nullptr, 0, 1, 0},
-        {"plain child", WS_CHILD, 0, parent, 0, 0, 0},
-        {"WS_EX_TOPMOST", WS_POPUP, WS_EX_TOPMOST, nullptr, 0, 0, 1},
+        {"WS_THICKFRAME", WS_POPUP | WS_THICKFRAME, 0, nullptr},
+        {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW, 0, nullptr},
+        {"WS_BORDER alone", WS_POPUP | WS_BORDER, 0, nullptr},
+        {"plain child", WS_CHILD, 0, grandparent},
+        {"WS_EX_TOPMOST", WS_POPUP, WS_EX_TOPMOST, nullptr},
     };
     for (const Case& c : cases) {
-        const std::string name = std::string("style ") + c.name;
-        HWND window = MakeWindow(c.style, c.exStyle, c.parent);
-        GLFWwindow* attached = glfwAttachWin32Window(window, nullptr);
+        const std::string name = std::string("parent ") + c.name;
+        HWND parent = MakeWindow(c.style, c.exStyle, c.parent);
+        const ParentState before(parent);
+        GLFWwindow* attached = glfwAttachWin32Window(parent, nullptr);
         Check(name + ": attached", attached != nullptr, g_lastErrorText);
         if (attached == nullptr) continue;
+        CheckChild(name, parent, attached);
         const int resizable = glfwGetWindowAttrib(attached, GLFW_RESIZABLE);
         const int decorated = glfwGetWindowAttrib(attached, GLFW_DECORATED);
         const int floating = glfwGetWindowAttrib(attached, GLFW_FLOATING);
-        Check(name + ": resizable, decorated, floating",
-              resizable == c.resizable && decorated == c.decorated && floating == c.floating,
+        Check(name + ": not resizable, decorated or floating", !resizable && !decorated && !floating,
               Number(resizable) + ", " + Number(decorated) + ", " + Number(floating));
         glfwDestroyWindow(attached);
-        CheckHandedBack(name, window);
-        DestroyWindow(window);
+        CheckParentAsBefore(name, parent, before);
+        DestroyWindow(parent);
     }
-    DestroyWindow(parent);
+    DestroyWindow(grandparent);
 }
 
 // A hidden window made by glfwCreateWindow; null (a failed check) when it cannot be made.
@@ -258,24 +325,49 @@ GLFWwindow* CreateHiddenWindow(const std::string& name, int clientApi) {
 void CheckShareWithoutContext() {
     GLFWwindow* noContext = CreateHiddenWindow("share without context", GLFW_NO_API);
     if (noContext == nullptr) return;
-    HWND window = MakeWindow(WS_POPUP);
+    HWND parent = MakeWindow(WS_POPUP);
+    const ParentState before(parent);
     g_lastError = 0;
-    GLFWwindow* attached = glfwAttachWin32Window(window, noContext);
+    GLFWwindow* attached = glfwAttachWin32Window(parent, noContext);
     Check("share without context: refused with GLFW_NO_WINDOW_CONTEXT",
           attached == nullptr && g_lastError == GLFW_NO_WINDOW_CONTEXT, "error " + Number(g_lastError));
-    Check("share without context: the window is untouched",
-          Procedure(window) == OwnerProcedure && GetPropW(window, L"GLFW") == nullptr);
+    Check("share without context: no child made", FirstChild(parent) == nullptr);
+    CheckParentAsBefore("share without context", parent, before);
     glfwDestroyWindow(noContext);
-    DestroyWindow(window);
+    DestroyWindow(parent);
 }
 
 void CheckNotAWindow() {
     HWND window = MakeWindow(WS_POPUP);
     DestroyWindow(window);
+    for (HWND handle : {window, static_cast<HWND>(nullptr)}) {
+        const std::string name = handle ? "a destroyed window" : "a null handle";
+        g_lastError = 0;
+        GLFWwindow* attached = glfwAttachWin32Window(handle, nullptr);
+        Check(name + ": refused with GLFW's error", attached == nullptr && g_lastError == GLFW_PLATFORM_ERROR,
+              "error " + Number(g_lastError) + " " + g_lastErrorText);
+    }
+}
+
+// The owner destroys its window while GLFW still draws in it: the child goes
+// with it, and destroying the GLFW window afterwards reports nothing.
+void CheckParentDestroyedFirst() {
+    HWND parent = nullptr;
+    ParentState before;
+    GLFWwindow* attached = AttachShownWindow("parent destroyed first", WS_POPUP, &parent, &before);
+    if (attached == nullptr) return;
+    HWND child = glfwGetWin32Window(attached);
+    glfwMakeContextCurrent(attached);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glfwSwapBuffers(attached);
+    glfwMakeContextCurrent(nullptr);
+    DestroyWindow(parent);
+    glfwPollEvents();
+    Check("parent destroyed first: the child went with it", IsWindow(child) == FALSE);
     g_lastError = 0;
-    GLFWwindow* attached = glfwAttachWin32Window(window, nullptr);
-    Check("a destroyed window: refused with GLFW's error", attached == nullptr && g_lastError != 0,
-          "error " + Number(g_lastError));
+    glfwDestroyWindow(attached);
+    Check("parent destroyed first: glfwDestroyWindow afterwards reports no error", g_lastError == 0,
+          g_lastErrorText);
 }
 
 void CheckCreatedWindowsAreStillDestroyed() {
@@ -284,6 +376,18 @@ void CheckCreatedWindowsAreStillDestroyed() {
     HWND handle = glfwGetWin32Window(created);
     glfwDestroyWindow(created);
     Check("glfwCreateWindow: glfwDestroyWindow destroys the window", IsWindow(handle) == FALSE);
+}
+
+// glfwTerminate unloads the input libraries that glfwInit loaded. Under Wine,
+// XInput's controller thread could still be returning into its unloaded code
+// and crash the process a moment later; a few rounds give that a chance.
+void CheckRepeatedInitAndTerminate() {
+    glfwTerminate();
+    int rounds = 0;
+    for (; rounds < 10 && InitGlfw(); ++rounds) glfwTerminate();
+    Sleep(300);
+    Check("glfwInit and glfwTerminate ten times: the process lives on", rounds == 10, Number(rounds) + " rounds");
+    InitGlfw();
 }
 
 }  // namespace
@@ -295,11 +399,13 @@ int main() {
         Check("glfwInit", false, g_lastErrorText);
     } else {
         CheckClearColourAppears();
-        CheckMessages();
+        CheckMessagesAndTerminate();
         CheckStyleAttributes();
         CheckShareWithoutContext();
         CheckNotAWindow();
+        CheckParentDestroyedFirst();
         CheckCreatedWindowsAreStillDestroyed();
+        CheckRepeatedInitAndTerminate();
         glfwTerminate();
     }
     std::printf("done %d\n", g_failures);
