@@ -116,13 +116,20 @@ void CheckPreview(HWND preview) {
     Check("it has no GLFW property", GetPropW(preview, L"GLFW") == nullptr);
     Check("it keeps the host's property", GetPropW(preview, kHostProperty) == reinterpret_cast<HANDLE>(0x5a));
     Check("it answers its messages", SendMessageW(preview, kHostQuestion, 0, 0) == kHostAnswer);
-    // Painted through the host's message loop: under Wine, UpdateWindow may
-    // leave the paint to the loop while our child of another process is in it.
+    // Painted through the host's message loop, the window alone: asking for
+    // the screensaver's child too makes Wine wait on the other process, and
+    // under load that paint was sometimes never seen. A request that brought
+    // no paint within a second is made again.
     const int paintsBefore = g_previewPaints;
-    InvalidateRect(preview, nullptr, TRUE);
-    UpdateWindow(preview);
     const DWORD paintStarted = GetTickCount();
+    DWORD lastRequest = 0;
+    bool requested = false;
     while (g_previewPaints == paintsBefore && GetTickCount() - paintStarted < 10000) {
+        if (!requested || GetTickCount() - lastRequest >= 1000) {
+            RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
+            lastRequest = GetTickCount();
+            requested = true;
+        }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
