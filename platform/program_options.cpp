@@ -1,5 +1,6 @@
 #include "platform/program_options.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -39,7 +40,8 @@ const char kHelp[] =
     "  -V, --version      show the version and exit\n"
     "\n"
     "A key or a mouse button ends the screensaver; so do SIGTERM, SIGINT and SIGHUP.\n"
-    "Exit status: 0, or 2 for an option it does not know.\n";
+    "Exit status: 0; 1 when the help or the version cannot be written;\n"
+    "2 for an option it does not know.\n";
 
 bool Is(const char* argument, const char* form) { return std::strcmp(argument, form) == 0; }
 
@@ -57,6 +59,18 @@ ProgramOptions Request(ProgramRequest request, const char* argument = "") {
     options.request = request;
     if (request == ProgramRequest::UnknownOption) options.unknownOption = argument;
     return options;
+}
+
+// Writes an answer on standard output and makes sure it arrived: a full disk
+// or a closed pipe (SIGPIPE is ignored) is said on standard error and ends
+// with 1 instead of a silent success.
+int WriteAnswer(const std::string& text) {
+    errno = 0;
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    if (written) return 0;
+    const int error = errno;
+    std::fputs(WriteErrorText(error != 0 ? std::strerror(error) : "write error").c_str(), stderr);
+    return kWriteErrorExitCode;
 }
 
 }  // namespace
@@ -81,6 +95,10 @@ std::string HelpText() { return kHelp; }
 
 std::string VersionText() { return std::string(kProgramName) + " " + CORVELLE_VERSION_TEXT + "\n"; }
 
+std::string WriteErrorText(const std::string& reason) {
+    return std::string(kProgramName) + ": cannot write to standard output: " + EscapeControlBytes(reason) + "\n";
+}
+
 std::string UnknownOptionText(const std::string& option) {
     return std::string(kProgramName) + ": unknown option \"" + EscapeControlBytes(option) + "\"; '" + kProgramName +
            " --help' lists the options\n";
@@ -92,12 +110,10 @@ bool AnswerProgramOptions(int argc, const char* const* argv, int* exitCode) {
         case ProgramRequest::RunScreensaver:
             return false;
         case ProgramRequest::ShowHelp:
-            std::fputs(HelpText().c_str(), stdout);
-            *exitCode = 0;
+            *exitCode = WriteAnswer(HelpText());
             break;
         case ProgramRequest::ShowVersion:
-            std::fputs(VersionText().c_str(), stdout);
-            *exitCode = 0;
+            *exitCode = WriteAnswer(VersionText());
             break;
         case ProgramRequest::UnknownOption:
             std::fputs(UnknownOptionText(options.unknownOption).c_str(), stderr);

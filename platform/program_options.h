@@ -38,8 +38,15 @@ std::string VersionText();
 // EscapeControlBytes, so a terminal shows them instead of acting on them.
 std::string UnknownOptionText(const std::string& option);
 
+// The one line on standard error when the help or the version could not be
+// written, with the system's reason.
+std::string WriteErrorText(const std::string& reason);
+
 // The process exit code of the usage-error convention.
 const int kUsageErrorExitCode = 2;
+
+// The exit code when the help or the version could not be written.
+const int kWriteErrorExitCode = 1;
 
 // Answers --help, --version and unknown options on standard output or
 // standard error. True, with the exit code, when it did: the screensaver

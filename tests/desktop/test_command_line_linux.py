@@ -148,6 +148,27 @@ class AnsweringOptionsTest(preview.PreviewTestCase):
                 self.assertEqual((result.returncode, result.stdout, result.stderr), (code, stdout, stderr))
         self.assertTrue(usage.startswith(b"Usage: corvelle"), usage)
 
+    def test_an_answer_that_cannot_be_written_is_not_a_success(self):
+        # Standard output on a full device, and a pipe whose reader is gone
+        # (the program ignores SIGPIPE, so the write itself fails).
+        def full_device():
+            return open("/dev/full", "wb")
+
+        def closed_pipe():
+            reader, writer = os.pipe()
+            os.close(reader)
+            return os.fdopen(writer, "wb")
+
+        outputs = [(full_device, "No space left on device"), (closed_pipe, "Broken pipe")]
+        for args in (["--help"], ["--version"]):
+            for output, reason in outputs:
+                with self.subTest(args=args, output=output.__name__):
+                    with output() as stdout:
+                        result = subprocess.run([linux_program()] + args, env=without_display(), stdout=stdout,
+                                                stderr=subprocess.PIPE, timeout=EXIT_TIMEOUT)
+                    self.assertEqual((result.returncode, result.stderr.decode()),
+                                     (1, "corvelle: cannot write to standard output: %s\n" % reason))
+
 
 class AcceptedFormsTest(preview.PreviewTestCase):
     """Each form the usage lists starts the screensaver, the About window or
