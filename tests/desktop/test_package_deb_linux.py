@@ -146,10 +146,14 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(fields["Maintainer"], "Kestrova <support@kestrova.example>")
         self.assertEqual(fields["Homepage"], "https://kestrova.example/")
 
-    def test_lintian_finds_no_error_and_no_warning(self):
-        result = run(["lintian", "--no-tag-display-limit", package_path(self)])
+    def test_lintian_finds_no_error_no_warning_and_full_hardening(self):
+        result = run(["lintian", "--display-info", "--display-experimental", "--tag-display-limit", "0",
+                      package_path(self)])
         tags = [line for line in result.stdout.splitlines() if re.match(r"^[EW]: ", line)]
         self.assertEqual(tags, [], result.stdout + result.stderr)
+        # The program is built hardened, as Debian builds its packages.
+        hardening = [line for line in result.stdout.splitlines() if " hardening-" in line]
+        self.assertEqual(hardening, [], result.stdout)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
     def unpacked(self):
