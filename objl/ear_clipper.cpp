@@ -95,7 +95,7 @@ bool EarClipper::isEar(std::uint32_t prev, std::uint32_t cur, std::uint32_t next
 // clipped corners count too.
 bool EarClipper::holdsAnotherPosition(const Vector3& prev, const Vector3& cur, const Vector3& next) {
     if (isDegenerateTriangle(prev, cur, next)) return false;
-    if (!haveDistinctPositions_) {
+    if (distinctPositions_.empty()) {  // a face of four or more corners has some
         std::vector<PositionBits> bits;
         bits.reserve(faceVertices_.size());
         for (const Vertex& v : faceVertices_) bits.push_back(bitsOf(v.position));
@@ -103,7 +103,6 @@ bool EarClipper::holdsAnotherPosition(const Vector3& prev, const Vector3& cur, c
         bits.erase(std::unique(bits.begin(), bits.end()), bits.end());
         distinctPositions_.reserve(bits.size());
         for (const PositionBits& b : bits) distinctPositions_.push_back(positionOf(b));
-        haveDistinctPositions_ = true;
     }
     for (const Vector3& q : distinctPositions_) {
         if (pointInTriangle(q, prev, cur, next) && q != prev && q != cur && q != next) return true;

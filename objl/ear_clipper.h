@@ -44,7 +44,6 @@ private:
     std::vector<std::uint32_t> pendingHeap_;  // corners whose verdict is not known, lowest first
     std::vector<char> pending_;
     std::vector<Vector3> distinctPositions_;  // every position of the face once, built on first use
-    bool haveDistinctPositions_ = false;
 };
 
 }  // namespace objl

@@ -16,12 +16,6 @@ int DigitValue(char c, int base) {
     return value < base ? value : -1;
 }
 
-bool IsSwitch(const char* argument, const char* name) {
-    if (argument[0] != '-') return false;
-    const char* rest = argument[1] == '-' ? argument + 2 : argument + 1;
-    return std::strcmp(rest, name) == 0;
-}
-
 const char kIdForm[] = "expected a window id in hexadecimal with 0x (as 0x1a00007) or in decimal (as 27262983)";
 
 DaemonSwitches Invalid(std::string problem) {
@@ -51,6 +45,12 @@ DaemonSwitches RootOrDaemonWindow(const char* daemonWindow) {
 
 }  // namespace
 
+bool IsDaemonSwitch(const char* argument, const char* name) {
+    if (argument[0] != '-') return false;
+    const char* rest = argument[1] == '-' ? argument + 2 : argument + 1;
+    return std::strcmp(rest, name) == 0;
+}
+
 bool ParseWindowId(const char* text, NativeWindow* window) {
     int base = 10;
     if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -72,13 +72,13 @@ bool ParseWindowId(const char* text, NativeWindow* window) {
 
 DaemonSwitches ReadDaemonSwitches(int argc, const char* const* argv, const char* daemonWindow) {
     for (int i = 1; i < argc; ++i) {
-        if (IsSwitch(argv[i], "window-id")) {
+        if (IsDaemonSwitch(argv[i], "window-id")) {
             if (i + 1 >= argc) return Invalid(std::string(argv[i]) + " without a window id: " + kIdForm);
             return WindowFrom(argv[i + 1], (std::string("after ") + argv[i]).c_str());
         }
     }
     for (int i = 1; i < argc; ++i) {
-        if (IsSwitch(argv[i], "root")) return RootOrDaemonWindow(daemonWindow);
+        if (IsDaemonSwitch(argv[i], "root")) return RootOrDaemonWindow(daemonWindow);
     }
     return DaemonSwitches();
 }

@@ -34,6 +34,10 @@ struct DaemonSwitches {
 // of XSCREENSAVER_WINDOW, or null when it is not set.
 DaemonSwitches ReadDaemonSwitches(int argc, const char* const* argv, const char* daemonWindow);
 
+// Whether the argument is the daemon switch `name` ("root", "window-id")
+// with one or two hyphens.
+bool IsDaemonSwitch(const char* argument, const char* name);
+
 // An X window id: "0x" or "0X" and hexadecimal digits, or decimal digits,
 // nothing else. X ids are never 0 and have their top three bits clear, so
 // anything from 1 to 0x1FFFFFFF is accepted. False for anything else.

@@ -13,9 +13,13 @@ void AppendEscapedByte(std::string& out, unsigned char byte) {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// The length of the valid UTF-8 sequence at text[at] (1 to 4), or 0 when the
-// bytes there are no valid sequence: a stray continuation byte, a truncated
-// sequence, an overlong form, a surrogate or a code point above U+10FFFF.
+bool IsC1Control(const std::string& text, std::size_t at) {
+    // U+0080-U+009F are encoded as C2 80 to C2 9F.
+    return static_cast<unsigned char>(text[at]) == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+}
+
+}  // namespace
+
 std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
     const unsigned char lead = static_cast<unsigned char>(text[at]);
     std::size_t length;
@@ -45,13 +49,6 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
     if (codePoint > 0x10FFFF) return 0;
     return length;
 }
-
-bool IsC1Control(const std::string& text, std::size_t at) {
-    // U+0080-U+009F are encoded as C2 80 to C2 9F.
-    return static_cast<unsigned char>(text[at]) == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
-}
-
-}  // namespace
 
 std::string EscapeControlBytes(const std::string& text) {
     std::string out;

@@ -2,9 +2,15 @@
 // ids, the display name) made safe to echo on a terminal or in a log.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
+
+// The length of the valid UTF-8 sequence that starts at text[at] (1 to 4),
+// or 0 when the bytes there are none: a stray continuation byte, a truncated
+// sequence, an overlong form, a surrogate or a code point above U+10FFFF.
+std::size_t Utf8SequenceLength(const std::string& text, std::size_t at);
 
 // The text with every byte that could steer a terminal or break a line
 // written as "\xHH" (two lower-case hex digits): control bytes 0x00-0x1F

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "corvelle_version.h"
+#include "platform/daemon_switches.h"
 #include "platform/escape_control_bytes.h"
 
 namespace platform {
@@ -45,13 +46,6 @@ const char kHelp[] =
 
 bool Is(const char* argument, const char* form) { return std::strcmp(argument, form) == 0; }
 
-// The daemon switches, with one or two hyphens (daemon_switches.h reads them).
-bool IsDaemonSwitch(const char* argument, const char* name) {
-    const char* rest = argument + 1;
-    if (*rest == '-') ++rest;
-    return argument[0] == '-' && Is(rest, name);
-}
-
 bool IsNegativeNumber(const char* argument) { return argument[0] == '-' && argument[1] >= '0' && argument[1] <= '9'; }
 
 ProgramOptions Request(ProgramRequest request, const char* argument = "") {
@@ -81,6 +75,7 @@ ProgramOptions ReadProgramOptions(int argc, const char* const* argv) {
         if (argument[0] != '-' || IsNegativeNumber(argument)) continue;
         if (Is(argument, "--help") || Is(argument, "-h")) return Request(ProgramRequest::ShowHelp);
         if (Is(argument, "--version") || Is(argument, "-V")) return Request(ProgramRequest::ShowVersion);
+        // The daemon switches, which daemon_switches.h reads.
         if (IsDaemonSwitch(argument, "root")) continue;
         if (IsDaemonSwitch(argument, "window-id")) {
             ++i;  // its value, whatever it is; daemon_switches.h judges it

@@ -5,39 +5,16 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "platform/escape_control_bytes.h"
 
-// The length of the valid UTF-8 sequence that starts at text[i] (a code
-// point up to U+10FFFF, neither overlong nor a surrogate), or 0 when the byte
-// there starts none.
-std::size_t Utf8SequenceLength(const std::string& text, std::size_t i) {
-    const auto byte = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
-    if (lead < 0x80) return 1;
-    if (lead >= 0xc2 && lead <= 0xdf) length = 2;
-    else if (lead == 0xe0) length = 3, low = 0xa0;
-    else if (lead == 0xed) length = 3, high = 0x9f;
-    else if (lead >= 0xe1 && lead <= 0xef) length = 3;
-    else if (lead == 0xf0) length = 4, low = 0x90;
-    else if (lead == 0xf4) length = 4, high = 0x8f;
-    else if (lead >= 0xf1 && lead <= 0xf3) length = 4;
-    else return 0;
-    if (i + length > text.size()) return 0;
-    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xbf) return 0;
-    }
-    return length;
-}
+namespace {
 
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size();) {
         const char ch = text[i];
         const auto byte = static_cast<unsigned char>(ch);
-        const std::size_t sequence = Utf8SequenceLength(text, i);
+        const std::size_t sequence = platform::Utf8SequenceLength(text, i);
         if (sequence > 1) {
             out.append(text, i, sequence);
             i += sequence;
