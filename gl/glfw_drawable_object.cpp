@@ -13,8 +13,7 @@ GLFWDrawableObject::GLFWDrawableObject(GLFWFrameInfo* frameInfo, GLFWCamera* cam
     : frameInfo(frameInfo), programManager(programManager),
       meshData(std::make_unique<GLFWMeshData>(objResourceId, mtlResourceId, scale)),
       meshBuffers(std::make_unique<GLFWMeshBuffers>(programManager)), camera(camera), programName(programName) {
-    meshBuffers->SetVertexData(meshData->GetVertexDataSize(), meshData->GetVertexData(),
-                               meshData->GetFloatsPerVertex());
+    meshBuffers->SetVertexData(meshData->GetVertexDataSize(), meshData->GetVertexData());
     meshBuffers->SetIndexData(meshData->GetIndexDataSize(), meshData->GetIndexData(), meshData->GetIndexCount());
 }
 

@@ -2,12 +2,13 @@
 
 #include "gl/gl_loader.h"
 #include "gl/glfw_mesh_buffers.h"
+#include "gl/vertex_layout.h"
 #include "math/glfw_frame_info.h"
 
 void GLFWDrawableSky::SetupAttributes() {
-    meshBuffers->AddAttribute(programName, "position", 3, 0);
-    meshBuffers->AddAttribute(programName, "position_tex", 2, 3);
-    meshBuffers->AddAttribute(programName, "position_normal", 3, 5);
+    meshBuffers->AddAttribute(programName, "position", vertex_layout::kPosition);
+    meshBuffers->AddAttribute(programName, "position_tex", vertex_layout::kTexCoord);
+    meshBuffers->AddAttribute(programName, "position_normal", vertex_layout::kNormal);
 }
 
 void GLFWDrawableSky::SetFrameUniforms() {

@@ -7,7 +7,7 @@
 
 GLFWMeshBuffers::GLFWMeshBuffers(GLFWProgramManager* programManager)
     : programManager(programManager), vertexBuffer(0), indexBuffer(0), vertexData(nullptr), vertexDataSize(0),
-      floatsPerVertex(0), indexData(nullptr), indexDataSize(0), indexCount(0) {
+      indexData(nullptr), indexDataSize(0), indexCount(0) {
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
 }
@@ -17,10 +17,9 @@ GLFWMeshBuffers::~GLFWMeshBuffers() {
     glDeleteBuffers(1, &indexBuffer);
 }
 
-void GLFWMeshBuffers::SetVertexData(std::int32_t byteSize, float* data, std::int32_t floats) {
+void GLFWMeshBuffers::SetVertexData(std::int32_t byteSize, float* data) {
     vertexDataSize = byteSize;
     vertexData = data;
-    floatsPerVertex = floats;
 }
 
 void GLFWMeshBuffers::SetIndexData(std::int32_t byteSize, std::uint32_t* data, std::int32_t count) {
@@ -29,13 +28,13 @@ void GLFWMeshBuffers::SetIndexData(std::int32_t byteSize, std::uint32_t* data, s
     indexCount = count;
 }
 
-void GLFWMeshBuffers::AddAttribute(const char* programName, const char* attributeName, std::int32_t components,
-                                   std::int32_t offset) {
+void GLFWMeshBuffers::AddAttribute(const char* programName, const char* attributeName,
+                                   vertex_layout::Attribute attribute) {
     GLFWProgram* program = programManager->GetProgram(programName);
     const std::int32_t location = program->GetAttribLocation(attributeName);
     attributeLocations.insert({attributeName, location});
-    attributeSizes.insert({attributeName, components});
-    attributeOffsets.insert({attributeName, offset});
+    attributeSizes.insert({attributeName, attribute.components});
+    attributeOffsets.insert({attributeName, attribute.offset});
 }
 
 void GLFWMeshBuffers::Bind() {
@@ -51,8 +50,9 @@ void GLFWMeshBuffers::SetAttributePointers() {
         const std::int32_t offset = attributeOffsets.at(entry.first);
         const GLuint location = static_cast<GLuint>(entry.second);
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, floatsPerVertex * 4,
-                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset) * 4));
+        glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, vertex_layout::kBytesPerVertex,
+                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset) *
+                                                            vertex_layout::kBytesPerFloat));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gl/gl_loader.h"
+#include "gl/vertex_layout.h"
 
 class GLFWProgramManager;
 
@@ -17,13 +18,13 @@ public:
     GLFWMeshBuffers(const GLFWMeshBuffers&) = delete;
     GLFWMeshBuffers& operator=(const GLFWMeshBuffers&) = delete;
 
-    // Store their arguments only; nothing reaches GL before Upload.
-    void SetVertexData(std::int32_t byteSize, float* data, std::int32_t floatsPerVertex);
+    // Store their arguments only; nothing reaches GL before Upload. The
+    // vertices are in the layout of gl/vertex_layout.h.
+    void SetVertexData(std::int32_t byteSize, float* data);
     void SetIndexData(std::int32_t byteSize, std::uint32_t* data, std::int32_t count);
 
     // Records an attribute of the named program; a name already present keeps its first entry.
-    void AddAttribute(const char* programName, const char* attributeName, std::int32_t components,
-                      std::int32_t offset);
+    void AddAttribute(const char* programName, const char* attributeName, vertex_layout::Attribute attribute);
     void Bind();
     void SetAttributePointers();
     void Prepare();
@@ -35,7 +36,6 @@ public:
     GLuint indexBuffer;
     float* vertexData;
     std::int32_t vertexDataSize;
-    std::int32_t floatsPerVertex;
     std::map<std::string, std::int32_t> attributeLocations;
     std::map<std::string, std::int32_t> attributeSizes;
     std::map<std::string, std::int32_t> attributeOffsets;

@@ -3,27 +3,28 @@
 #include <cstring>
 
 GLFWMeshData::GLFWMeshData(int objResourceId, int mtlResourceId, float scale)
-    : floatsPerVertex(24), positionOffset(0), texCoordOffset(3), normalOffset(5),
-      tangentOffset(8), bitangentOffset(11), ambientOffset(14), diffuseOffset(17), specularOffset(20),
-      modelData(std::make_unique<GLFWModelData>(objResourceId, mtlResourceId, scale)),
+    : modelData(std::make_unique<GLFWModelData>(objResourceId, mtlResourceId, scale)),
       vertexCount(modelData->vertexCount), indexCount(modelData->indexCount) {
-    vertexData = std::make_unique<float[]>(static_cast<std::size_t>(vertexCount) * floatsPerVertex);
+    using namespace vertex_layout;
+    vertexData = std::make_unique<float[]>(static_cast<std::size_t>(vertexCount) * kFloatsPerVertex);
     indexData = std::make_unique<std::uint32_t[]>(indexCount);
 
     const GLFWModelData& m = *modelData;
+    // Each separate array holds its attribute's components a vertex.
     const struct {
         const float* source;
-        int width;
-        std::int32_t offset;
+        Attribute place;
     } attributes[] = {
-        {m.positions.get(), 3, positionOffset},   {m.texCoords.get(), 2, texCoordOffset},
-        {m.normals.get(), 3, normalOffset},       {m.tangents.get(), 3, tangentOffset},
-        {m.bitangents.get(), 3, bitangentOffset}, {m.ambients.get(), 3, ambientOffset},
-        {m.diffuses.get(), 3, diffuseOffset},     {m.speculars.get(), 4, specularOffset},
+        {m.positions.get(), kPosition},   {m.texCoords.get(), kTexCoord}, {m.normals.get(), kNormal},
+        {m.tangents.get(), kTangent},     {m.bitangents.get(), kBitangent}, {m.ambients.get(), kAmbient},
+        {m.diffuses.get(), kDiffuse},     {m.speculars.get(), kSpecular},
     };
     for (std::int32_t i = 0; i < vertexCount; ++i) {
-        float* vertex = vertexData.get() + static_cast<std::size_t>(i) * floatsPerVertex;
-        for (const auto& a : attributes) std::memcpy(vertex + a.offset, a.source + i * a.width, a.width * sizeof(float));
+        float* vertex = vertexData.get() + static_cast<std::size_t>(i) * kFloatsPerVertex;
+        for (const auto& a : attributes) {
+            const std::int32_t width = a.place.components;
+            std::memcpy(vertex + a.place.offset, a.source + static_cast<std::size_t>(i) * width, width * sizeof(float));
+        }
     }
     std::memcpy(indexData.get(), m.triangleIndices.get(),
                 static_cast<std::size_t>(indexCount) * sizeof(std::uint32_t));

@@ -2,6 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include "gl/vertex_layout.h"
+
 #include "math/vector_math.h"
 #include "objl/model_loader.h"
 #include "platform/platform.h"
@@ -42,8 +44,10 @@ void GLFWModelData::Load(int objResourceId, int mtlResourceId) {
         vertices += static_cast<std::int64_t>(mesh.vertices.size());
         indices += static_cast<std::int64_t>(mesh.indices.size());
     }
-    // The GL buffers take 32-bit sizes of 96 bytes a vertex.
-    if (vertices > INT32_MAX / 96 || indices > INT32_MAX / 4) FailToLoadMesh();
+    // The GL buffers take 32-bit sizes in bytes.
+    if (vertices > INT32_MAX / vertex_layout::kBytesPerVertex || indices > INT32_MAX / vertex_layout::kBytesPerIndex) {
+        FailToLoadMesh();
+    }
     vertexCount = static_cast<std::int32_t>(vertices);
     indexCount = static_cast<std::int32_t>(indices);
 
