@@ -36,28 +36,6 @@ int GLLoaderIsSupported(int major, int minor) {
     return GLLoaderVersion.major >= major ? 1 : 0;
 }
 
-// Every GL function the screensaver calls, by the pointer it calls.
-static const struct {
-    const char* name;
-    void* const* pointer;
-} kRequiredFunctions[] = {
-#define REQUIRED(fn) {#fn, reinterpret_cast<void* const*>(&corvelle_##fn)}
-    REQUIRED(glGetIntegerv), REQUIRED(glCullFace), REQUIRED(glFrontFace), REQUIRED(glDisable),
-    REQUIRED(glGenFramebuffers), REQUIRED(glBindFramebuffer), REQUIRED(glGenTextures), REQUIRED(glBindTexture),
-    REQUIRED(glTexImage2D), REQUIRED(glTexParameteri), REQUIRED(glFramebufferTexture), REQUIRED(glDrawBuffers),
-    REQUIRED(glCheckFramebufferStatus), REQUIRED(glActiveTexture), REQUIRED(glEnable), REQUIRED(glClear),
-    REQUIRED(glViewport), REQUIRED(glUniform1i), REQUIRED(glUniform1f), REQUIRED(glCreateProgram),
-    REQUIRED(glCreateShader), REQUIRED(glShaderSource), REQUIRED(glCompileShader), REQUIRED(glGetShaderiv),
-    REQUIRED(glGetShaderInfoLog), REQUIRED(glDeleteShader), REQUIRED(glDeleteProgram), REQUIRED(glAttachShader),
-    REQUIRED(glLinkProgram),
-    REQUIRED(glUseProgram), REQUIRED(glGetUniformLocation), REQUIRED(glGetAttribLocation),
-    REQUIRED(glGetProgramiv), REQUIRED(glGetProgramInfoLog), REQUIRED(glTexStorage2D),
-    REQUIRED(glTexSubImage2D), REQUIRED(glGenerateMipmap), REQUIRED(glGenBuffers), REQUIRED(glBindBuffer),
-    REQUIRED(glBufferData), REQUIRED(glEnableVertexAttribArray), REQUIRED(glVertexAttribPointer),
-    REQUIRED(glDrawElements), REQUIRED(glUniformMatrix4fv),
-#undef REQUIRED
-};
-
 bool GLLoaderCheckRequirements(std::string* problem) {
     std::string found = std::to_string(GLLoaderVersion.major) + "." + std::to_string(GLLoaderVersion.minor);
     if (GLLoaderVersion.major < 3 && glGetString != nullptr) {
@@ -70,7 +48,8 @@ bool GLLoaderCheckRequirements(std::string* problem) {
                    found + ".";
         return false;
     }
-    for (const auto& required : kRequiredFunctions) {
+    // Every GL function the screensaver calls (gl/gl_required_functions.txt).
+    for (const GLEntryPoint& required : kGLRequiredEntryPoints) {
         if (*required.pointer == nullptr) {
             *problem = std::string("Corvelle Screensaver needs OpenGL 4.2 or later; this computer's OpenGL ") +
                        found + " context lacks " + required.name + ".";

@@ -78,6 +78,25 @@ TEST(GLEntryPointsTest, GroupsInOrderWithTheirFirstAndLastNames) {
     EXPECT_STREQ(kGLEntryPoints[697].name, "glNamedBufferPageCommitmentEXT");
 }
 
+// The required functions (gl/gl_required_functions.txt) are entries of the
+// table: the same name with the same pointer, each once.
+TEST(GLEntryPointsTest, TheRequiredFunctionsAreEntriesOfTheTable) {
+    ASSERT_GT(kGLRequiredEntryPointCount, 0);
+    std::set<std::string> seen;
+    for (const GLEntryPoint& required : kGLRequiredEntryPoints) {
+        EXPECT_TRUE(seen.insert(required.name).second) << required.name << " is listed twice";
+        int matches = 0;
+        for (const GLEntryPoint& entry : kGLEntryPoints) {
+            if (std::strcmp(entry.name, required.name) == 0) {
+                ++matches;
+                EXPECT_EQ(entry.pointer, required.pointer) << required.name;
+            }
+        }
+        EXPECT_EQ(matches, 1) << required.name;
+    }
+    EXPECT_EQ(seen.count("glDeleteBuffers"), 1u);
+}
+
 // The version as the context states it in its version string.
 bool VersionFromString(int* major, int* minor) {
     const GLubyte* text = glGetString(GL_VERSION);
