@@ -4,10 +4,10 @@ CPU reference of the hearts shader (hearts_reference_tool).
 
 Runs under tests/support/with_xvfb.py (corvelle-still needs a display;
 llvmpipe renders, so the viewports are small). The environment names the
-programs: CORVELLE_STILL (set by the build only once it has corvelle-still)
-and HEARTS_REFERENCE_TOOL; HEARTS_PICTURE_CASES=N limits the run to the first
-N cases (the test of this test uses it). Without CORVELLE_STILL every test is skipped and
-the script exits with 77, which ctest reports as skipped.
+programs: CORVELLE_STILL and HEARTS_REFERENCE_TOOL (the build sets both);
+HEARTS_PICTURE_CASES=N limits the run to the first N cases (the test of this
+test uses it). Run by hand without CORVELLE_STILL, every test is skipped and
+the script exits with 77.
 
 A frame that does not match is kept, with the reference next to it, in the
 folder named by the failure message.
@@ -63,7 +63,7 @@ def read_pam(path):
     return np.frombuffer(data[end:], dtype=np.uint8).reshape(height, width, 4)
 
 
-SKIP_REASON = "corvelle-still is not part of this build yet; the picture test runs once the build has it"
+SKIP_REASON = "CORVELLE_STILL names no corvelle-still to take the frames"
 
 
 @unittest.skipUnless(STILL, SKIP_REASON)

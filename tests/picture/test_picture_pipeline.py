@@ -2,7 +2,7 @@
 """The picture test itself, run against a stand-in for corvelle-still that
 writes the CPU reference: it passes on a correct PNG, fails on the faults a
 frame writer can have (rows upside down, alpha dropped or made opaque), and
-reports itself skipped (exit code 77) while the build has no corvelle-still.
+reports itself skipped (exit code 77) when it is given no corvelle-still.
 """
 import os
 import subprocess
@@ -49,7 +49,7 @@ class PicturePipelineTest(unittest.TestCase):
     def test_skipped_without_corvelle_still(self):
         code, output = run_picture_test(None)
         self.assertEqual(code, 77, output)
-        self.assertIn("corvelle-still is not part of this build yet", output)
+        self.assertIn("CORVELLE_STILL names no corvelle-still", output)
 
 
 if __name__ == "__main__":
