@@ -11,6 +11,8 @@ enum ScreensaverMode : std::int32_t {
     Configure = 2,   // "/c": the About window
     NoSwitch = 3,    // nothing recognised: full screen
 };
+// The modes keep these numbers, checked where they are written.
+static_assert(Preview == 0 && FullScreen == 1 && Configure == 2 && NoSwitch == 3, "the modes' numbers are fixed");
 
 class CCommandLine {
 public:

@@ -214,24 +214,20 @@ TEST(FaceVertices, CornerForms) {
     }
 }
 
+// Which index of which list each case names is in the texts that
+// ModelLoader.ErrorTexts checks, on the same lists.
 TEST(FaceVertices, BadIndicesAreRejected) {
     const RectangleLists lists;
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"f 0 1 2", "OBJ index 0 does not designate an element (indices count from 1)"},
-        {"f 1 2 5", "OBJ index 5 is outside a list of length 4"},
-        {"f -5 1 2", "OBJ index -5 is outside a list of length 4"},
-        {"f 1/5 2/1 3/1", "OBJ index 5 is outside a list of length 4"},
-        {"f 1//2 2//1 3//1", "OBJ index 2 is outside a list of length 1"},
-        {"f 1/0/1 2/1/1 3/1/1", "OBJ index 0 does not designate an element (indices count from 1)"},
+    const std::vector<std::string> cases = {
+        "f 0 1 2", "f 1 2 5", "f -5 1 2", "f 1/5 2/1 3/1", "f 1//2 2//1 3//1", "f 1/0/1 2/1/1 3/1/1",
     };
     const objl::ModelLoader loader;
-    for (const auto& [line, message] : cases) {
+    for (const std::string& line : cases) {
         std::vector<Vertex> face;
         try {
             loader.buildFaceVertices(face, lists.positions, lists.texCoords, lists.normals, line);
             ADD_FAILURE() << line << " was accepted";
-        } catch (const std::out_of_range& e) {
-            EXPECT_EQ(std::string(e.what()), message) << line;
+        } catch (const std::out_of_range&) {
         }
     }
 }

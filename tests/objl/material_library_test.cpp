@@ -134,21 +134,19 @@ TEST(MaterialLibrary, LoadsAppend) {
     ExpectMaterialEq(loader.materials[2], Named(""));
 }
 
+// The texts of these errors are checked by ModelLoader.ErrorTexts.
 TEST(MaterialLibrary, ConversionErrorsEndTheRead) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"newmtl a\nnewmtl b\nNs x\nnewmtl c\n", "invalid stof argument"},
-        {"newmtl a\nnewmtl b\nKd 1 x 0\n", "invalid stof argument"},
-        {"newmtl a\nnewmtl b\nd 1e999\n", "stof argument out of range"},
-        {"newmtl a\nnewmtl b\nillum two\n", "invalid stoi argument"},
-        {"newmtl a\nnewmtl b\nillum 4294967296\n", "stoi argument out of range"},
+    const std::vector<std::string> cases = {
+        "newmtl a\nnewmtl b\nNs x\nnewmtl c\n",  "newmtl a\nnewmtl b\nKd 1 x 0\n",
+        "newmtl a\nnewmtl b\nd 1e999\n",          "newmtl a\nnewmtl b\nillum two\n",
+        "newmtl a\nnewmtl b\nillum 4294967296\n",
     };
-    for (const auto& [text, message] : cases) {
+    for (const std::string& text : cases) {
         objl::ModelLoader loader;
         try {
             loader.loadMaterialText(text);
             ADD_FAILURE() << text << " was accepted";
-        } catch (const std::logic_error& e) {
-            EXPECT_EQ(std::string(e.what()), message) << text;
+        } catch (const std::logic_error&) {
         }
         // The material completed before the bad line stays; the current one is lost.
         ASSERT_EQ(loader.materials.size(), 1u) << text;

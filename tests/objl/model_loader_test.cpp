@@ -10,7 +10,7 @@
 #include "objl/model_loader.h"
 #include "objl/text_utilities.h"
 #include "resources/resource_ids.h"
-#include "tests/objl/fixtures/objl_test_ids.h"
+#include "tests/objl/models/objl_test_ids.h"
 #include "tests/objl/objl_expect.h"
 
 namespace {
@@ -219,13 +219,19 @@ TEST(ModelLoader, NothingToLoadIsFalse) {
         Loaded loaded;
         Load(loaded, text, kLibrary);
         EXPECT_FALSE(loaded.result.ok) << text;
-        EXPECT_EQ(loaded.result.error, "the OBJ text gave no mesh, vertex or index") << text;
+        EXPECT_FALSE(loaded.result.error.empty()) << text;  // its text: ModelLoader.ErrorTexts
     }
     objl::ModelLoader loader;
     EXPECT_FALSE(loader.loadFromResources(999, RES_RECTANGLE_MATERIALS));
 }
 
-TEST(ModelLoader, MalformedInputGivesFalseWithTheReason) {
+// Every text the loader gives as its reason, in this one test: the other
+// tests of the loader and its parts check that a load fails, not the wording.
+TEST(ModelLoader, ErrorTexts) {
+    // The lists of FaceVertices.BadIndicesAreRejected: 4 positions (kCorners),
+    // 4 texture coordinates and 1 normal.
+    const std::string faceLists = "vt 0 1\nvt 0 0\nvt 1 1\nvt 1 0\nvn 0 0 1\n";
+    const std::string badIndex = "OBJ index 0 does not designate an element (indices count from 1)";
     struct Case {
         std::string obj;
         std::string error;
@@ -241,7 +247,7 @@ TEST(ModelLoader, MalformedInputGivesFalseWithTheReason) {
         {"g a\nf 1 2 3\ng b\nf a b c\n", "invalid stoi argument", 1, 3},
         {"f 99999999999 1 2\n", "stoi argument out of range", 0, 0},
         {"g a\nf 1 2 3\n", "invalid stof argument", 0, 0, "newmtl m\nNs high\n"},
-        {"g a\nf 1 2 3\nf 0 1 2\n", "OBJ index 0 does not designate an element (indices count from 1)", 0, 3},
+        {"g a\nf 1 2 3\nf 0 1 2\n", badIndex, 0, 3},
         {"f 1 2 5\n", "OBJ index 5 is outside a list of length 4", 0, 0},
         {"f -5 1 2\n", "OBJ index -5 is outside a list of length 4", 0, 0},
         {"f 1/1 2/1 3/1\n", "OBJ index 1 is outside a list of length 0", 0, 0},
@@ -250,6 +256,21 @@ TEST(ModelLoader, MalformedInputGivesFalseWithTheReason) {
         {"vn 0 1\n", "a \"vn\" line needs three numbers: \"0 1\"", 0, 0},
         {"vt 0.5\n", "a \"vt\" line needs two numbers: \"0.5\"", 0, 0},
         {"v\n", "a \"v\" line needs three numbers: \"\"", 0, 0},
+        {"f 1/-1 2/1 3/1\n", "OBJ index -1 is outside a list of length 0", 0, 0},
+        {"", "the OBJ text gave no mesh, vertex or index", 0, 0},
+        // The cases of FaceVertices.BadIndicesAreRejected.
+        {faceLists + "f 0 1 2\n", badIndex, 0, 0},
+        {faceLists + "f 1 2 5\n", "OBJ index 5 is outside a list of length 4", 0, 0},
+        {faceLists + "f -5 1 2\n", "OBJ index -5 is outside a list of length 4", 0, 0},
+        {faceLists + "f 1/5 2/1 3/1\n", "OBJ index 5 is outside a list of length 4", 0, 0},
+        {faceLists + "f 1//2 2//1 3//1\n", "OBJ index 2 is outside a list of length 1", 0, 0},
+        {faceLists + "f 1/0/1 2/1/1 3/1/1\n", badIndex, 0, 0},
+        // The cases of MaterialLibrary.ConversionErrorsEndTheRead.
+        {"g a\nf 1 2 3\n", "invalid stof argument", 0, 0, "newmtl a\nnewmtl b\nNs x\nnewmtl c\n"},
+        {"g a\nf 1 2 3\n", "invalid stof argument", 0, 0, "newmtl a\nnewmtl b\nKd 1 x 0\n"},
+        {"g a\nf 1 2 3\n", "stof argument out of range", 0, 0, "newmtl a\nnewmtl b\nd 1e999\n"},
+        {"g a\nf 1 2 3\n", "invalid stoi argument", 0, 0, "newmtl a\nnewmtl b\nillum two\n"},
+        {"g a\nf 1 2 3\n", "stoi argument out of range", 0, 0, "newmtl a\nnewmtl b\nillum 4294967296\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.obj);

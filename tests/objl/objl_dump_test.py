@@ -11,7 +11,6 @@ import unittest
 BIN = os.path.join(os.environ.get("CORVELLE_LINUX_BIN", "build/linux/bin"), "objl-dump")
 HERE = os.path.dirname(os.path.abspath(__file__))
 MODELS = os.path.join(HERE, "models")
-FIXTURES = os.path.join(HERE, "fixtures")
 
 
 def f32(value):
@@ -80,7 +79,7 @@ class ObjlDumpTest(unittest.TestCase):
             self.assertMaterial(mesh["material"], mat, name + " material")
 
     def test_embedded_rectangle(self):
-        status, stdout, text, result = load("rectangle_object.obj", "rectangle_object.mtl", FIXTURES)
+        status, stdout, text, result = load("rectangle_object.obj", "rectangle_object.mtl")
         self.assertEqual(status, 0)
         self.assertIs(result["ok"], True)
         self.assertIsNone(result["error"])
@@ -165,8 +164,8 @@ class ObjlDumpTest(unittest.TestCase):
 
     def test_failed_loads_exit_1_with_the_reason(self):
         cases = [
-            ("bad_index.obj", "OBJ index 0 does not designate an element (indices count from 1)", 3),
-            ("bad_number.obj", "invalid stof argument", 0),
+            ("bad_index_0.obj", "OBJ index 0 does not designate an element (indices count from 1)", 3),
+            ("bad_number_zero.obj", "invalid stof argument", 0),
             ("empty.mtl", "the OBJ text gave no mesh, vertex or index", 0),
         ]
         for obj, error, vertices in cases:

@@ -95,21 +95,16 @@ TEST(TextUtilities, ElementAtObjIndex) {
     for (const auto& [index, expected] : cases) EXPECT_EQ(objl::elementAtObjIndex(list, index), expected) << index;
 }
 
-// What a call is expected to throw: its type (by name) and its exact message.
-struct Thrown {
-    std::string type;
-    std::string message;
-};
-
-Thrown CatchError(const std::function<void()>& call) {
+// The type (by name) of what a call throws.
+std::string CatchError(const std::function<void()>& call) {
     try {
         call();
-    } catch (const std::invalid_argument& e) {
-        return {"invalid_argument", e.what()};
-    } catch (const std::out_of_range& e) {
-        return {"out_of_range", e.what()};
+    } catch (const std::invalid_argument&) {
+        return "invalid_argument";
+    } catch (const std::out_of_range&) {
+        return "out_of_range";
     }
-    return {"nothing", ""};
+    return "nothing";
 }
 
 TEST(TextUtilities, TextToFloat) {
@@ -145,6 +140,8 @@ TEST(TextUtilities, TextToInt) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(objl::textToInt(text), expected) << "\"" << text << "\"";
 }
 
+// The type of each error; its text is checked where the loader gives it
+// (ModelLoader.ErrorTexts).
 TEST(TextUtilities, ConversionAndIndexErrors) {
     const std::vector<int> four = {10, 20, 30, 40};
     const std::vector<int> none;
@@ -153,38 +150,35 @@ TEST(TextUtilities, ConversionAndIndexErrors) {
     const auto index = [](const std::vector<int>& list, const std::string& text) {
         return [&list, text] { objl::elementAtObjIndex(list, text); };
     };
-    const std::string badIndex = "OBJ index 0 does not designate an element (indices count from 1)";
     struct Case {
         std::string name;
         std::function<void()> call;
-        Thrown expected;
+        std::string expected;  // the exception's type
     };
     const std::vector<Case> cases = {
-        {"float abc", toFloat("abc"), {"invalid_argument", "invalid stof argument"}},
-        {"float empty", toFloat(""), {"invalid_argument", "invalid stof argument"}},
-        {"float CR", toFloat("\r"), {"invalid_argument", "invalid stof argument"}},
-        {"float sign only", toFloat("-"), {"invalid_argument", "invalid stof argument"}},
-        {"float 1e400", toFloat("1e400"), {"out_of_range", "stof argument out of range"}},
-        {"float -1e400", toFloat("-1e400"), {"out_of_range", "stof argument out of range"}},
-        {"float 1e-400", toFloat("1e-400"), {"out_of_range", "stof argument out of range"}},
-        {"int empty", toInt(""), {"invalid_argument", "invalid stoi argument"}},
-        {"int x", toInt("x"), {"invalid_argument", "invalid stoi argument"}},
-        {"int /1", toInt("/1"), {"invalid_argument", "invalid stoi argument"}},
-        {"int 2^31", toInt("2147483648"), {"out_of_range", "stoi argument out of range"}},
-        {"int -2^31 - 1", toInt("-2147483649"), {"out_of_range", "stoi argument out of range"}},
-        {"int 10^23", toInt("99999999999999999999999"), {"out_of_range", "stoi argument out of range"}},
-        {"index 0", index(four, "0"), {"out_of_range", badIndex}},
-        {"index 5 of 4", index(four, "5"), {"out_of_range", "OBJ index 5 is outside a list of length 4"}},
-        {"index -5 of 4", index(four, "-5"), {"out_of_range", "OBJ index -5 is outside a list of length 4"}},
-        {"index -1 of 0", index(none, "-1"), {"out_of_range", "OBJ index -1 is outside a list of length 0"}},
-        {"index 1 of 0", index(none, "1"), {"out_of_range", "OBJ index 1 is outside a list of length 0"}},
-        {"index empty", index(four, ""), {"invalid_argument", "invalid stoi argument"}},
-        {"index x1", index(four, "x1"), {"invalid_argument", "invalid stoi argument"}},
+        {"float abc", toFloat("abc"), "invalid_argument"},
+        {"float empty", toFloat(""), "invalid_argument"},
+        {"float CR", toFloat("\r"), "invalid_argument"},
+        {"float sign only", toFloat("-"), "invalid_argument"},
+        {"float 1e400", toFloat("1e400"), "out_of_range"},
+        {"float -1e400", toFloat("-1e400"), "out_of_range"},
+        {"float 1e-400", toFloat("1e-400"), "out_of_range"},
+        {"int empty", toInt(""), "invalid_argument"},
+        {"int x", toInt("x"), "invalid_argument"},
+        {"int /1", toInt("/1"), "invalid_argument"},
+        {"int 2^31", toInt("2147483648"), "out_of_range"},
+        {"int -2^31 - 1", toInt("-2147483649"), "out_of_range"},
+        {"int 10^23", toInt("99999999999999999999999"), "out_of_range"},
+        {"index 0", index(four, "0"), "out_of_range"},
+        {"index 5 of 4", index(four, "5"), "out_of_range"},
+        {"index -5 of 4", index(four, "-5"), "out_of_range"},
+        {"index -1 of 0", index(none, "-1"), "out_of_range"},
+        {"index 1 of 0", index(none, "1"), "out_of_range"},
+        {"index empty", index(four, ""), "invalid_argument"},
+        {"index x1", index(four, "x1"), "invalid_argument"},
     };
     for (const Case& c : cases) {
-        const Thrown thrown = CatchError(c.call);
-        EXPECT_EQ(thrown.type, c.expected.type) << c.name;
-        EXPECT_EQ(thrown.message, c.expected.message) << c.name;
+        EXPECT_EQ(CatchError(c.call), c.expected) << c.name;
     }
 }
 
@@ -204,7 +198,7 @@ TEST(TextUtilities, ForEachLineSplitsAtLineFeeds) {
 }
 
 std::string FixtureBytes(const std::string& name) {
-    std::ifstream in(std::string(CORVELLE_OBJL_FIXTURES) + "/" + name, std::ios::binary);
+    std::ifstream in(std::string(CORVELLE_OBJL_MODELS) + "/" + name, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

@@ -58,13 +58,6 @@ TEST(CommandLineTest, NullTextIsNoSwitch) {
     EXPECT_EQ(commandLine.parentWindow, 0u);
 }
 
-TEST(CommandLineTest, ModesHaveTheirNumbers) {
-    EXPECT_EQ(static_cast<int>(Preview), 0);
-    EXPECT_EQ(static_cast<int>(FullScreen), 1);
-    EXPECT_EQ(static_cast<int>(Configure), 2);
-    EXPECT_EQ(static_cast<int>(NoSwitch), 3);
-}
-
 TEST(CommandLineTest, ReadDecimalBehavesLikeAtoiWithinRange) {
     const struct {
         const char* text;
