@@ -1,7 +1,9 @@
 // Hostile inputs through the loader's seam: each costs time and memory in
-// proportion to its size. The cases are small versions of inputs that once
-// grew the result (or the work) with the square of the input; the checks are
-// on the sizes of what the load gives, never on time.
+// proportion to its size. The cases (tests/objl/hostile_models.txt, shared
+// with objl-dump's tests and scripts/scaling) are small versions of inputs
+// that once grew the result (or the work) with the square of the input; the
+// checks are on the sizes of what the load gives, never on time.
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,55 +31,85 @@ std::string Library(std::size_t count, const std::string& red) {
 const std::string kTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
 const std::string kLongName(100000, 'n');
 
+// A shape of tests/objl/hostile_models.txt (its head tells the format).
 struct HostileCase {
-    const char* name;
+    std::string name;
     std::string obj;
     std::string mtl;
-    bool ok;
-    std::size_t meshes;
-    std::size_t allVertices;
-    std::size_t allIndices;
-    std::size_t materials;
-    std::size_t progressAtMost;  // bytes of progress report
+    bool ok = false;
+    std::size_t meshes = 0;
+    std::size_t allVertices = 0;
+    std::size_t allIndices = 0;
+    std::size_t materials = 0;
+    std::size_t progressAtMost = 0;  // bytes of progress report
 };
 
+std::vector<std::string> SplitAtTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+        fields.push_back(line.substr(start, tab - start));
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '\\' && (next == 'n' || next == 'r' || next == 't' || next == '\\')) {
+            out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : '\\';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The text written `count` times, "{i}" replaced by the repetition's number.
+std::string Repeated(const std::string& text, std::size_t count) {
+    const std::size_t at = text.find("{i}");
+    if (at == std::string::npos) return Repeat(text, count);
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += text.substr(0, at) + std::to_string(i) + text.substr(at + 3);
+    return out;
+}
+
 std::vector<HostileCase> HostileCases() {
-    const std::size_t n = 4000;  // face corners
-    return {
-        // 1. Faces repeating corners: a vertex per corner, and every corner
-        // clipped, so c corners give c - 2 triangles.
-        {"one corner repeated", "v 0 0 0\nf" + Repeat(" 1", n) + "\n", "", true, 1, n, 3 * (n - 2), 0, 1},
-        {"two corners alternating, then a third", kTriangle + "f" + Repeat(" 1 2", n / 2) + " 3\n", "", true, 1,
-         n + 1, 3 * (n - 1), 0, 1},
-        {"a triangle's corners repeated", kTriangle + "f" + Repeat(" 1 2 3", n / 4) + "\n", "", true, 1, 3 * (n / 4),
-         3 * (3 * (n / 4) - 2), 0, 1},
-        {"a triangle's corners repeated around a fourth position",
-         kTriangle + "v 0.25 0.25 0\nf" + Repeat(" 1 2 3", n / 4) + " 4\n", "", true, 1, 3 * (n / 4) + 1,
-         3 * (3 * (n / 4) - 1), 0, 1},
-        // 2. Carriage returns: each takes the next character with it.
-        {"a line of CRs before a face", kTriangle + std::string(400000, '\r') + "f 1 2 3\n", "", true, 1, 3, 3, 0, 1},
-        {"an odd run of CRs swallows the f", kTriangle + std::string(400001, '\r') + "f 1 2 3\n", "", false, 0, 0, 0,
-         0, 1},
-        {"CRs each taking a letter", kTriangle + Repeat("\rx", 200000) + "f 1 2 3\n", "", true, 1, 3, 3, 0, 1},
-        // 3. Many "mtllib" lines over a large library: read once.
-        {"400 mtllib lines", Repeat("mtllib scene.mtl\n", 400) + kTriangle + "usemtl m999\nf 1 2 3\n",
-         Library(1000, "1"), true, 1, 3, 3, 1000, 1},
-        // 4. Long names: the report shows 64 bytes of each, however often.
-        {"long mesh and material names",
-         "g " + kLongName + "\nusemtl " + kLongName + "\n" + Repeat(kTriangle, 2000) + "f 1 2 3\n", "", true, 1, 3,
-         3, 0, 2000},
-        // 5. Many "usemtl" lines over many materials.
-        {"2000 usemtl lines over 2000 materials", kTriangle + [] {
-             std::string obj;
-             for (int i = 0; i < 2000; ++i) obj += "usemtl m" + std::to_string(i) + "\nf 1 2 3\n";
-             return obj;
-         }() + "mtllib scene.mtl\n",
-         Library(2000, "1"), true, 2000, 6000, 6000, 2000, 1},
-    };
+    std::ifstream table(CORVELLE_OBJL_HOSTILE_MODELS, std::ios::binary);
+    EXPECT_TRUE(table.good()) << CORVELLE_OBJL_HOSTILE_MODELS;
+    std::vector<HostileCase> cases;
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> fields = SplitAtTabs(line);
+        if (fields[0] == "shape") {
+            cases.emplace_back();
+            cases.back().name = fields.at(1);
+        } else if (fields[0] == "obj" || fields[0] == "mtl") {
+            std::string& text = fields[0] == "obj" ? cases.at(cases.size() - 1).obj : cases.at(cases.size() - 1).mtl;
+            text += Repeated(Unescape(fields.at(2)), std::stoul(fields.at(1)));
+        } else if (fields[0] == "expect") {
+            HostileCase& c = cases.at(cases.size() - 1);
+            c.ok = fields.at(1) == "1";
+            c.meshes = std::stoul(fields.at(2));
+            c.allVertices = std::stoul(fields.at(3));
+            c.allIndices = std::stoul(fields.at(4));
+            c.materials = std::stoul(fields.at(5));
+            c.progressAtMost = std::stoul(fields.at(6));
+        } else {
+            ADD_FAILURE() << "a line of kind " << fields[0];
+        }
+    }
+    EXPECT_GE(cases.size(), 10u);
+    return cases;
 }
 
 TEST(HostileInput, ResultsGrowWithTheInput) {
-    for (const HostileCase& c : HostileCases()) {
+    const std::vector<HostileCase> cases = HostileCases();
+    for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
         objl::ModelLoader loader;
         std::ostringstream progress;

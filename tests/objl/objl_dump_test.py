@@ -8,6 +8,8 @@ import tempfile
 import threading
 import unittest
 
+import hostile_models
+
 BIN = os.path.join(os.environ.get("CORVELLE_LINUX_BIN", "build/linux/bin"), "objl-dump")
 HERE = os.path.dirname(os.path.abspath(__file__))
 MODELS = os.path.join(HERE, "models")
@@ -236,22 +238,9 @@ def library(count, red="1"):
 TRIANGLE = "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
 LONG_NAME = "n" * 100000
 
-# Hostile models, small versions of inputs whose cost once grew with the
-# square of their size: (name, OBJ text, MTL text, exit status, meshes,
-# vertices, indices, at most this many bytes of JSON, at most this many bytes
-# of progress report). Each took seconds to minutes, hundreds of MB to GB, or
-# (the first) hundreds of MB of JSON.
-HOSTILE_MODELS = [
-    ("one corner repeated 4000 times", "v 0 0 0\nf" + " 1" * 4000 + "\n", "", 0, 1, 4000, 3 * 3998, 1 << 20, 1),
-    ("a line of a million CRs", TRIANGLE + "\r" * 1000000 + "f 1 2 3\n", "", 0, 1, 3, 3, 1 << 16, 1),
-    ("1000 mtllib lines over 2000 materials", "mtllib a.mtl\n" * 1000 + TRIANGLE + "usemtl m1999\nf 1 2 3\n",
-     library(2000), 0, 1, 3, 3, 1 << 16, 1),
-    ("long names reported every 1000 lines",
-     "g %s\nusemtl %s\n%sf 1 2 3\n" % (LONG_NAME, LONG_NAME, TRIANGLE * 3000), "", 0, 1, 3, 3, 1 << 20, 4096),
-    ("2000 usemtl lines over 2000 materials",
-     TRIANGLE + "mtllib a.mtl\n" + "".join("usemtl m%d\nf 1 2 3\n" % i for i in range(2000)), library(2000),
-     0, 2000, 6000, 6000, 4 << 20, 1),
-]
+# The hostile models of tests/objl/hostile_models.txt: each once took seconds
+# to minutes, hundreds of MB to GB, or (the first) hundreds of MB of JSON.
+HOSTILE_MODELS = hostile_models.read_shapes()
 
 # Far above what these small models need, even in the sanitizer build; far
 # below what they took when their cost grew with the square of their size.
@@ -260,18 +249,21 @@ PEAK_MEMORY_KB = 256 * 1024
 
 class HostileInputTest(unittest.TestCase):
     def test_hostile_models_cost_in_proportion_to_their_size(self):
-        for name, obj, mtl, status, meshes, vertices, indices, json_at_most, report_at_most in HOSTILE_MODELS:
-            with self.subTest(name), tempfile.TemporaryDirectory() as tmp:
+        for shape in HOSTILE_MODELS:
+            expect = shape.expect
+            meshes, vertices, indices = expect.meshes, expect.vertices, expect.indices
+            with self.subTest(shape.name), tempfile.TemporaryDirectory() as tmp:
                 obj_path, mtl_path = os.path.join(tmp, "model.obj"), os.path.join(tmp, "library.mtl")
                 out = os.path.join(tmp, "result.json")
-                with open(obj_path, "w", newline="") as f:
+                obj, mtl = hostile_models.texts(shape)
+                with open(obj_path, "wb") as f:
                     f.write(obj)
-                with open(mtl_path, "w", newline="") as f:
+                with open(mtl_path, "wb") as f:
                     f.write(mtl)
                 code, stdout, stderr, peak_kb = run_measured([obj_path, mtl_path, "--out", out], tmp)
-                self.assertEqual(code, status, stderr)
-                self.assertLessEqual(os.path.getsize(out), json_at_most)
-                self.assertLessEqual(len(stdout), report_at_most)
+                self.assertEqual(code, 0 if expect.ok else 1, stderr)
+                self.assertLessEqual(os.path.getsize(out), expect.json_at_most)
+                self.assertLessEqual(len(stdout), expect.report_at_most)
                 self.assertLess(peak_kb, PEAK_MEMORY_KB)
                 with open(out, encoding="utf-8") as f:
                     result = json.load(f)

@@ -1,6 +1,7 @@
 """How objl-dump's time and memory grow with hostile models (run by scripts/scaling; not part of the tests).
 
-Each shape is a model whose cost once grew with the square of its size. It is
+Each shape is a model whose cost once grew with the square of its size, from
+the table the tests share (hostile_models.txt: the shapes with a scale). It is
 generated at 1x, 2x, 4x and 8x and loaded by objl-dump; the table shows, per
 size, the CPU time (user + system, the best of several runs, so that other
 work on the machine counts less), the peak resident memory and the bytes
@@ -18,61 +19,26 @@ import time
 
 GOAL = 2.2
 SCALES = (1, 2, 4, 8)
-TRIANGLE = b"v 0 0 0\nv 1 0 0\nv 0 1 0\n"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import hostile_models  # noqa: E402
 
-
-def library(count):
-    """An MTL text of materials m0 .. m<count-1>."""
-    return b"".join(b"newmtl m%d\nKd 1 0 0\n" % i for i in range(count))
-
-
-def repeated_corner(k):
-    """1. One face repeating one corner."""
-    return b"v 0 0 0\nf" + b" 1" * (200000 * k) + b"\n", b""
-
-
-def repeated_triangle(k):
-    """1. One face repeating a triangle's three corners, around a fourth position (the ear test's work)."""
-    return TRIANGLE + b"v 0.25 0.25 0\nf" + b" 1 2 3" * (60000 * k) + b" 4\n", b""
-
-
-def carriage_returns(k):
-    """2. One line of carriage returns before a face."""
-    return TRIANGLE + b"\r" * (16000000 * k) + b"f 1 2 3\n", b""
-
-
-def mtllib_lines(k):
-    """3. Many "mtllib" lines over a large library: lines and materials both grow."""
-    return b"mtllib a.mtl\n" * (20000 * k) + TRIANGLE + b"usemtl m0\nf 1 2 3\n", library(20000 * k)
-
-
-def long_names(k):
-    """4. A long mesh and material name, reported every 1000 lines."""
-    name = b"n" * (500000 * k)
-    return b"g " + name + b"\nusemtl " + name + b"\n" + b"\n" * (500000 * k) + TRIANGLE + b"f 1 2 3\n", b""
-
-
-def usemtl_materials(k):
-    """5. As many "usemtl" lines as materials, each before a face."""
-    count = 15000 * k
-    obj = TRIANGLE + b"mtllib a.mtl\n" + b"".join(b"usemtl m%d\nf 1 2 3\n" % i for i in range(count))
-    return obj, library(count)
-
-
-SHAPES = [repeated_corner, repeated_triangle, carriage_returns, mtllib_lines, long_names, usemtl_materials]
+# The shapes of hostile_models.txt that have a scale: at size k each repeated
+# part is scale * k times as long as in the tests.
+SHAPES = [shape for shape in hostile_models.read_shapes() if shape.scale is not None]
 
 
 def write_model(shape, k, paths):
     """Writes the shape's model at size k; returns its bytes. A process of its own does the writing: the peak
     memory that the kernel reports for a child counts what its parent held when it was started, so the parent
     stays small (about 10 MB, the floor of every figure in the table)."""
-    subprocess.run([sys.executable, os.path.abspath(__file__), "--write", shape.__name__, str(k),
+    subprocess.run([sys.executable, os.path.abspath(__file__), "--write", shape.name, str(k),
                     paths["model.obj"], paths["library.mtl"]], check=True)
     return os.path.getsize(paths["model.obj"]) + os.path.getsize(paths["library.mtl"])
 
 
 def write_files(shape_name, k, obj_path, mtl_path):
-    obj, mtl = {shape.__name__: shape for shape in SHAPES}[shape_name](int(k))
+    shape = {shape.name: shape for shape in SHAPES}[shape_name]
+    obj, mtl = hostile_models.texts(shape, shape.scale * int(k))
     with open(obj_path, "wb") as f:
         f.write(obj)
     with open(mtl_path, "wb") as f:
@@ -135,7 +101,7 @@ def main():
                 else:
                     shown = ["", "", ""]
                 line = "| %s | %dx | %.2f | %d | %.3f | %s | %.3f | %.1f | %s | %.2f | %.1f | %s |" % (
-                    shape.__name__, k, input_bytes / 1e6, status, cpu, shown[0], wall, peak_kb / 1024,
+                    shape.name, k, input_bytes / 1e6, status, cpu, shown[0], wall, peak_kb / 1024,
                     shown[1], json_bytes / 1e6, report_bytes / 1e3, shown[2])
                 lines.append(line)
                 print(line, flush=True)
