@@ -1,4 +1,6 @@
-"""The Linux build starting, showing its window and ending, as a user sees it."""
+"""The Linux build starting, showing its window and ending, as a user sees it:
+the start-up table shared with the Wine test, and the Linux program's
+single-instance marker."""
 import fcntl
 import os
 import shutil
@@ -11,110 +13,16 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import harness  # noqa: E402
-from harness import Desktop, SCREENSAVER_TITLE, linux_program, stop, wait_exit  # noqa: E402
+from harness import Desktop, linux_program, stop  # noqa: E402
+
+from startup_checks import LinuxLauncher, StartupChecks, wait_for_screensavers  # noqa: E402
 
 EXIT_TIMEOUT = 60  # a safety net, not a speed bound
 
 
-class FullScreenWindowTest(unittest.TestCase):
-    def setUp(self):
-        harness.require_file(self, linux_program())
-        self.desktop = Desktop(160, 120).__enter__()
-        self.addCleanup(self.desktop.__exit__, None, None, None)
-        self.process = self.desktop.start([linux_program(), "/s"])
-        self.addCleanup(stop, self.process)
-        self.window = self.desktop.wait_for_window(SCREENSAVER_TITLE, process=self.process)
-
-    def assertEndsWithZero(self):
-        code = wait_exit(self.process, EXIT_TIMEOUT)
-        self.assertEqual(code, 0, "stderr: %s" % (self.process.stderr.read() if code is not None else ""))
-
-    def test_window_covers_the_screen_with_the_cursor_hidden(self):
-        self.assertEqual(self.desktop.geometry(self.window), (0, 0, 160, 120))
-        self.desktop.move_pointer(80, 60)
-        self.assertTrue(self.desktop.cursor_hidden(), "the pointer is visible over the screensaver")
-
-    def test_key_press_ends_the_process(self):
-        self.desktop.key(self.window, "a")
-        self.assertEndsWithZero()
-
-    def test_mouse_button_ends_the_process(self):
-        self.desktop.move_pointer(80, 60)
-        self.desktop.click(1)
-        self.assertEndsWithZero()
-
-    def test_moving_the_mouse_and_the_wheel_do_not(self):
-        for x, y in ((10, 10), (150, 110), (80, 60)):
-            self.desktop.move_pointer(x, y)
-        self.desktop.click(4)  # wheel up
-        self.desktop.click(5)  # wheel down
-        self.assertIsNone(wait_exit(self.process, 3), "the screensaver ended on mouse motion or the wheel")
-
-    def test_close_request_ends_the_loop(self):
-        self.desktop.close_request(self.window)
-        self.assertEndsWithZero()
-
-
-class FailureTest(unittest.TestCase):
-    """Bad starts end with exit code 0 and say why (on standard error), never
-    with a crash or a hang."""
-
-    def run_screensaver(self, args, env):
-        harness.require_file(self, linux_program())
-        result = subprocess.run([linux_program()] + args, env=env, capture_output=True, text=True, timeout=120)
-        return result.returncode, result.stderr.splitlines()
-
-    def test_no_display(self):
-        # GLFW's reason, the failed start-up, one complaint per GLFW call
-        # made without GLFW, and the window that could not be opened.
-        displays = {"DISPLAY unset": None, "DISPLAY naming no server": ":4242"}
-        switches = (["/s"], [], ["/p", "1234"])
-        for name, display in displays.items():
-            env = dict(os.environ)
-            env.pop("DISPLAY", None)
-            if display:
-                env["DISPLAY"] = display
-            for args in switches:
-                with self.subTest(display=name, args=args):
-                    code, lines = self.run_screensaver(args, env)
-                    self.assertEqual(code, 0)
-                    self.assertGreater(len(lines), 3, lines)
-                    self.assertTrue(lines[0].startswith("Error: X11: "), lines)
-                    self.assertEqual(lines[1], "Debug: Failed to initialize GLFW")
-                    self.assertTrue(all(line == "Error: The GLFW library is not initialized" for line in lines[2:-1]),
-                                    lines)
-                    self.assertEqual(lines[-1], "Debug: Failed to open window")
-
-    def test_opengl_below_4_2(self):
-        with Desktop(64, 48) as desktop:
-            for args in (["/s"], []):
-                with self.subTest(args=args):
-                    code, lines = self.run_screensaver(args, desktop.env(MESA_GL_VERSION_OVERRIDE="3.3COMPAT"))
-                    self.assertEqual(code, 0)
-                    self.assertEqual(lines, ["Debug: Corvelle Screensaver needs OpenGL 4.2 or later; "
-                                             "this computer's OpenGL context is version 3.3."])
-
-    def test_preview_switch_without_a_usable_window(self):
-        # Whatever follows "/p" (it is read as atoi reads it, saturating), the
-        # number names no window: GLFW says so, then the window cannot be opened.
-        # Windows that exist but cannot be used are tested with the preview.
-        cases = {
-            "zero": ["/p", "0"],
-            "a huge number": ["/p", "99999999999999999999"],
-            "a huge negative number": ["/p", "-99999999999999999999"],
-            "garbage": ["/p", "garbage"],
-            "garbage after digits": ["/p", "0x51a2"],
-            "nothing after the separator": ["/p:"],
-            "nothing after the letter": ["/p"],
-        }
-        with Desktop(64, 48) as desktop:
-            for name, args in cases.items():
-                with self.subTest(name, args=args):
-                    code, lines = self.run_screensaver(args, desktop.env())
-                    self.assertEqual(code, 0)
-                    self.assertEqual(len(lines), 2, lines)
-                    self.assertTrue(lines[0].startswith("Error: X11: "), lines)
-                    self.assertEqual(lines[1], "Debug: Failed to open window")
+class LinuxStartupTest(StartupChecks, unittest.TestCase):
+    """The start-up table of tests/support/startup_checks.py, which the Wine test shares."""
+    launcher_class = LinuxLauncher
 
 
 MARKER_NAME = "K_OPENGL_SCREENSAVER"
@@ -124,18 +32,6 @@ PEER_USER = "corvelle-peer"  # another user of the same computer
 def marker_path(runtime_dir, uid):
     """Where a user's screensaver keeps its single-instance marker."""
     return os.path.join(runtime_dir, "corvelle-%s-%d.lock" % (MARKER_NAME, uid))
-
-
-def wait_for_screensavers(test, desktop, count, process):
-    """Waits until `count` screensaver windows are mapped; fails if `process` ends first."""
-    deadline = time.monotonic() + 90
-    while len([w for w in desktop.windows_named(SCREENSAVER_TITLE) if desktop.is_viewable(w)]) < count:
-        if process.poll() is not None:
-            test.fail("the screensaver ended (code %s) before its window appeared: %s"
-                      % (process.returncode, process.stderr.read()))
-        if time.monotonic() > deadline:
-            test.fail("fewer than %d screensaver windows after 90 s" % count)
-        time.sleep(0.2)
 
 
 def is_locked(path):
@@ -171,15 +67,6 @@ class InstanceTestCase(unittest.TestCase):
 
 
 class SingleInstanceTest(InstanceTestCase):
-    def test_second_preview_or_switchless_start_returns_at_once(self):
-        first = self.start()
-        wait_for_screensavers(self, self.desktop, 1, first)
-        for args in ([], ["/p", "1234"], ["/S"]):
-            self.assertGuardedStartReturns(args)
-            self.assertEqual(len(self.desktop.windows_named(SCREENSAVER_TITLE)), 1)
-        # "/s" skips the guard and opens a second screensaver.
-        wait_for_screensavers(self, self.desktop, 2, self.start(["/s"]))
-
     def test_a_killed_instance_leaves_nothing_that_blocks_the_next(self):
         first = self.start()
         wait_for_screensavers(self, self.desktop, 1, first)

@@ -258,11 +258,13 @@ class WinePrefix:
         return subprocess.Popen(["wine", program] + list(args), env=self.env(**(env_extra or {})),
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
-    def run_with_message_boxes(self, program, *args, timeout=120, env_extra=None):
-        """Runs the program through msgbox_runner: ([(caption, text), ...], exit code or None on time-out)."""
+    def run_with_message_boxes(self, program, *args, timeout=120, env_extra=None, env=None):
+        """Runs the program through msgbox_runner: ([(caption, text), ...], exit code or None on time-out).
+        `env`, when given, is the whole environment instead of the prefix's with `env_extra`."""
         runner = windows_program("msgbox_runner.exe")
         result = subprocess.run(["wine", runner, "--timeout", str(timeout), program] + list(args),
-                                env=self.env(**(env_extra or {})), capture_output=True, text=True,
+                                env=env if env is not None else self.env(**(env_extra or {})),
+                                capture_output=True, text=True,
                                 timeout=timeout + 120)
         boxes, code = [], None
         for line in result.stdout.splitlines():
