@@ -223,7 +223,7 @@ class PackageTest(unittest.TestCase):
         self.assertEqual((checked.returncode, checked.stderr), (0, ""))
         shown = run(["man", "--warnings", "-l", page], env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8"))
         self.assertEqual((shown.returncode, shown.stderr), (0, ""))
-        text = re.sub(r".\x08", "", shown.stdout)
+        text = " ".join(re.sub(r".\x08", "", shown.stdout).split())
         for words in ("corvelle-xscreensaver - add Corvelle", "--add", "--remove", "xscreensaver-settings",
                       "~/.xscreensaver", "Corvelle Screensaver %s" % VERSION):
             self.assertIn(words, text)
@@ -361,6 +361,16 @@ class XScreensaverSettingsTest(InstallsThePackage, daemons.DaemonTestCase):
             if line.startswith("["):  # the bus's programs may write lines of their own
                 return json.loads(line)
 
+    @staticmethod
+    def end_reader(reader):
+        """Closing its input ends the reader and its xscreensaver-settings."""
+        if not reader.stdin.closed:
+            reader.stdin.close()
+        if harness.wait_exit(reader, daemons.EXIT_TIMEOUT) is None:
+            stop(reader)
+        reader.stdout.close()
+        reader.stderr.close()
+
     def test_settings_window_shows_corvelles_description_and_its_frame_rate_slider(self):
         self.install()
         # The user's file lists one stock saver; the installed helper adds
@@ -382,8 +392,7 @@ class XScreensaverSettingsTest(InstallsThePackage, daemons.DaemonTestCase):
         shutil.copy(SETTINGS_READER, reader_copy)
         reader = subprocess.Popen(self.as_saver_user(["dbus-run-session", "--", "/usr/bin/python3", reader_copy]),
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.addCleanup(stop, reader)
-        self.addCleanup(reader.stdin.close)
+        self.addCleanup(self.end_reader, reader)
         nodes = self.read(reader, "main")
         time.sleep(1)  # the last paint after the widgets have their text
         picture = self.desktop.screenshot()
@@ -452,7 +461,7 @@ class XScreensaverSettingsTest(InstallsThePackage, daemons.DaemonTestCase):
         self.assertNotIn("href", full[0])
         self.assertTrue(full[0].endswith("\n\nhttps://kestrova.example/\n\nWritten by Kestrova; 2026."), seen)
         reader.stdin.close()
-        self.assertEqual(harness.wait_exit(reader, daemons.EXIT_TIMEOUT), 0, reader.stderr.read())
+        self.assertEqual(harness.wait_exit(reader, daemons.EXIT_TIMEOUT), 0)
         os.remove(shot)
 
 
