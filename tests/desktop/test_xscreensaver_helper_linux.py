@@ -12,8 +12,11 @@ import os
 import re
 import shutil
 import subprocess
+import stat
 import sys
+import tempfile
 import time
+import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
@@ -215,6 +218,74 @@ class XScreensaverHelperTest(HelperTestCase):
         code, out, err = self.helper_says("--bogus")
         self.assertEqual((code, out), (2, ""))
         self.assertEqual(len(err.splitlines()), 1, err)
+
+
+
+class HelperFileTest(unittest.TestCase):
+    """The helper's edits on files of other shapes, run by this user on a
+    home of the test's own (no daemon)."""
+
+    def setUp(self):
+        self.helper = os.path.join(daemons.BUILD_DIR, "packaging", "corvelle-xscreensaver")
+        harness.require_file(self, self.helper)
+        self.home = tempfile.mkdtemp(prefix="corvelle-helper-")
+        self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
+        self.file = os.path.join(self.home, ".xscreensaver")
+
+    def helper_says(self, option):
+        result = subprocess.run([self.helper, option], env=dict(os.environ, HOME=self.home), capture_output=True,
+                                text=True, timeout=60)
+        return result.returncode, result.stdout, result.stderr
+
+    def write(self, text, path=None):
+        with open(path or self.file, "w", encoding="latin-1") as f:
+            f.write(text)
+
+    def read(self, path=None):
+        with open(path or self.file, encoding="latin-1", newline="") as f:
+            return f.read()
+
+    def test_remove_after_entries_added_by_hand_keeps_the_choice(self):
+        self.write("selected:\t1\nprograms:\t\\\n  maze --root \\n\\\n  GL: glmatrix --root \\n\n")
+        self.assertEqual(self.helper_says("--add")[0], 0)
+        # The user adds two savers after ours by hand, and chooses the second of them.
+        text = self.read().replace(ENTRY, ENTRY[:-1] + "\\\n  xjack --root \\n\\\n  GL: gears --root \\n\n")
+        self.write(text.replace("selected:\t1", "selected:\t4"))
+        code, out, err = self.helper_says("--remove")
+        self.assertEqual((code, err), (0, ""), out)
+        self.assertEqual(self.read(), "selected:\t3\nprograms:\t\\\n  maze --root \\n\\\n  GL: glmatrix --root \\n\\\n"
+                                      "  xjack --root \\n\\\n  GL: gears --root \\n\n")
+
+    def test_a_list_already_naming_corvelle_is_left_alone(self):
+        for entry in ("- GL: corvelle --root", "GL: /usr/libexec/xscreensaver/corvelle --root"):
+            before = "programs:\t\\\n  %s \\n\\\n  maze --root \\n\n" % entry
+            self.write(before)
+            code, out, err = self.helper_says("--add")
+            self.assertEqual((code, err), (0, ""))
+            self.assertIn("already has Corvelle; nothing changed", out)
+            self.assertEqual(self.read(), before)
+
+    def test_a_list_not_ending_as_xscreensaver_writes_it_is_refused(self):
+        before = "programs:\t\\\n  maze --root \\n\\\n  GL: glmatrix --root\n"
+        self.write(before)
+        code, out, err = self.helper_says("--add")
+        self.assertEqual((code, out), (1, ""))
+        self.assertIn("nothing changed", err)
+        self.assertEqual(self.read(), before)
+
+    def test_a_linked_file_is_changed_through_the_link_and_keeps_its_permissions(self):
+        target = os.path.join(self.home, "dotfiles-xscreensaver")
+        before = "programs:\t\\\n  maze --root \\n\n"
+        self.write(before, target)
+        os.chmod(target, 0o600)
+        os.symlink("dotfiles-xscreensaver", self.file)
+        self.assertEqual(self.helper_says("--add")[0], 0)
+        self.assertTrue(os.path.islink(self.file))
+        self.assertEqual(self.read(target), "programs:\t\\\n  maze --root \\n\\\n" + ENTRY)
+        self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o600)
+        self.assertEqual(self.helper_says("--remove")[0], 0)
+        self.assertEqual(self.read(target), before)
+        self.assertTrue(os.path.islink(self.file))
 
 
 if __name__ == "__main__":
