@@ -64,14 +64,22 @@ def debian_gl_hack(package="xscreensaver-gl", hack="glmatrix"):
     return program[0], config[0], desktop[0], manual[0]
 
 
+BIN_LINK = "usr/bin/corvelle"  # a relative symbolic link to the program
+HELPER = "usr/bin/corvelle-xscreensaver"
+HELPER_MANUAL = "usr/share/man/man1/corvelle-xscreensaver.1.gz"
+
+
 def expected_installed_files():
     """What the install step and the Debian package put on the machine: the
-    saver's files beside Debian's own GL saver's, and the package's documents."""
+    saver's files beside Debian's own GL saver's, `corvelle` on PATH, the
+    helper corvelle-xscreensaver with its manual page, and the package's
+    documents."""
     program, config, desktop, manual = debian_gl_hack()
     beside = [(program, "corvelle"), (config, "corvelle.xml"), (desktop, "corvelle.desktop"),
               (manual, "corvelle.6.gz")]
     return sorted([os.path.join(os.path.dirname(theirs), ours).lstrip("/") for theirs, ours in beside] +
-                  [os.path.join(DOC_DIR, "copyright"), os.path.join(DOC_DIR, "changelog.gz")])
+                  [BIN_LINK, HELPER, HELPER_MANUAL,
+                   os.path.join(DOC_DIR, "copyright"), os.path.join(DOC_DIR, "changelog.gz")])
 
 
 def pids_of(*pgrep_args):
@@ -105,6 +113,14 @@ class InstallStepTest(unittest.TestCase):
         _, config, _, _ = debian_gl_hack()
         self.assertEqual(installed, expected_installed_files())
         self.assertTrue(os.access(os.path.join(destdir, HACK_DIR, "corvelle"), os.X_OK))
+        # `corvelle` on PATH: a relative link, so it holds wherever the tree is unpacked.
+        link = os.path.join(destdir, BIN_LINK)
+        self.assertEqual(os.readlink(link), "../libexec/xscreensaver/corvelle")
+        self.assertTrue(os.path.samefile(link, os.path.join(destdir, HACK_DIR, "corvelle")))
+        helper = os.path.join(destdir, HELPER)
+        self.assertTrue(os.access(helper, os.X_OK))
+        with open(helper, encoding="utf-8") as f:
+            self.assertEqual(f.readline(), "#!/usr/bin/python3\n")  # the package depends on python3
 
         ours = ElementTree.parse(os.path.join(destdir, CONFIG_DIR, "corvelle.xml")).getroot()
         debians = ElementTree.parse(config).getroot()
@@ -113,9 +129,22 @@ class InstallStepTest(unittest.TestCase):
         self.assertEqual(ours.get("_label"), "Corvelle")
         self.assertEqual(ours.get("gl"), debians.get("gl"))
         self.assertEqual([c.get("arg") for c in ours.iter("command")], ["--root"])
-        self.assertIn("red hearts", ours.findtext("_description"))
-        # No settings: nothing but the command and the description.
-        self.assertEqual([child.tag for child in ours], ["command", "_description"])
+        self.assertEqual([child.tag for child in ours], ["command", "number", "_description"])
+        # The frame-rate slider in the form of Debian's own GL savers, passing --delay.
+        slider, stock = ours.find("number"), debians.find("number[@id='delay']")
+        for name in ("id", "type", "arg", "_label", "_low-label", "_high-label", "low", "high", "convert"):
+            self.assertEqual(slider.get(name), stock.get(name), name)
+        self.assertEqual((slider.get("arg"), slider.get("_label"), slider.get("convert")),
+                         ("--delay %", "Frame rate", "invert"))
+        self.assertEqual((slider.get("low"), slider.get("high"), slider.get("default")), ("0", "100000", "0"))
+        # The text ends as stock savers' texts end: the URL on a line of its
+        # own, then the author and the year.
+        text = ours.findtext("_description")
+        self.assertIn("red hearts", text)
+        self.assertNotIn("<", text)
+        self.assertTrue(text.strip().endswith("\n\nhttps://kestrova.example/\n\nWritten by Kestrova; 2026."),
+                        text)
+        self.assertRegex(debians.findtext("_description").strip().splitlines()[-1], r"^Written by .+; \d{4}\.$")
 
 
 class DaemonTestCase(unittest.TestCase):
@@ -123,7 +152,10 @@ class DaemonTestCase(unittest.TestCase):
     can read, and that user's home with a ~/.xscreensaver that runs ours.
 
     A subclass may run a saver installed elsewhere: `saver_program` says
-    where it is, `programs_entry` how ~/.xscreensaver names it."""
+    where it is, `programs_entry` how ~/.xscreensaver names it; and it may
+    ask for a larger screen."""
+
+    screen = SCREEN
 
     def saver_program(self):
         install_into(os.path.join(self.folder, "root"))
@@ -136,7 +168,7 @@ class DaemonTestCase(unittest.TestCase):
         if os.geteuid() != 0:
             self.skipTest("needs root: creates a user and runs the daemons as that user")
         ensure_saver_user()
-        self.desktop = Desktop(*SCREEN, server_args=["-ac"]).__enter__()
+        self.desktop = Desktop(*self.screen, server_args=["-ac"]).__enter__()
         self.addCleanup(self.desktop.__exit__, None, None, None)
         self.folder = tempfile.mkdtemp(prefix="corvelle-daemon-")
         self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)

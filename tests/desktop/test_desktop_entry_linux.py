@@ -1,4 +1,4 @@
-"""The desktop entry for the screensaver lists of MATE and Xfce
+"""The desktop entry for the screensaver list of MATE
 (corvelle.desktop, as the build writes it): desktop-file-validate finds
 nothing wrong with it, and its Exec line, run as MATE's screensaver runs it
 (XSCREENSAVER_WINDOW set to the window to fill), draws hearts into that
@@ -59,7 +59,9 @@ class DesktopEntryTest(preview.PreviewTestCase):
         self.assertEqual(exec_arguments(entry), [INSTALLED_PROGRAM, "--root"])
         self.assertEqual(entry["TryExec"], INSTALLED_PROGRAM)
         self.assertIn("Screensaver", entry["Categories"].split(";"))
-        self.assertEqual(set(entry["OnlyShowIn"].strip(";").split(";")), {"MATE", "XFCE"})
+        # Only MATE: its screensaver reads these entries (tested here); Debian 12 has
+        # no Xfce screensaver, and GNOME's and KDE's lockers run no savers.
+        self.assertEqual(entry["OnlyShowIn"], "MATE;")
 
     def test_exec_line_draws_hearts_into_the_window_it_is_given(self):
         program, *arguments = exec_arguments(read_entry(DESKTOP_FILE))

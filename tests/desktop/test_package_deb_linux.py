@@ -13,6 +13,7 @@ someone else; and it removes the package again. A package that someone else
 installed is left alone: the test fails instead."""
 import fcntl
 import gzip
+import json
 import os
 import re
 import shutil
@@ -22,6 +23,9 @@ import sys
 import tempfile
 import time
 import unittest
+
+import numpy
+from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
@@ -37,7 +41,11 @@ PACKAGE = "corvelle-screensaver"
 VERSION = os.environ.get("CORVELLE_VERSION", "")
 DEB_NAME = "%s_%s_amd64.deb" % (PACKAGE, VERSION)
 INSTALLED_PROGRAM = "/usr/libexec/xscreensaver/corvelle"
+INSTALLED_LINK = "/usr/bin/corvelle"
+INSTALLED_HELPER = "/usr/bin/corvelle-xscreensaver"
 INSTALLED_MANUAL = "/usr/share/man/man6/corvelle.6.gz"
+INSTALLED_HELPER_MANUAL = "/usr/share/man/man1/corvelle-xscreensaver.1.gz"
+SETTINGS_READER = os.path.join(HERE, "settings_reader.py")
 INSTALLED_DESKTOP_FILE = "/usr/share/applications/screensavers/corvelle.desktop"
 # Held for the whole install-and-remove run; and the mark that says a package
 # on the machine was installed by this test (so a run that was killed midway
@@ -107,7 +115,7 @@ def listed_contents(deb):
     entries = []
     for line in run(["dpkg-deb", "-c", deb], check=True).stdout.splitlines():
         mode, owner, _, _, _, path = line.split(None, 5)
-        entries.append((mode, owner, path[2:].rstrip("/")))
+        entries.append((mode, owner, path.split(" -> ")[0][2:].rstrip("/")))
     return entries
 
 
@@ -127,7 +135,14 @@ class PackageTest(unittest.TestCase):
         self.assertEqual({owner for _, owner, _ in entries}, {"root/root"})
         modes = {path: mode for mode, _, path in entries}
         for path in expected:
-            self.assertEqual(modes[path], "-rwxr-xr-x" if path == INSTALLED_PROGRAM[1:] else "-rw-r--r--", path)
+            mode = "lrwxrwxrwx" if path == INSTALLED_LINK[1:] else (
+                "-rwxr-xr-x" if path in (INSTALLED_PROGRAM[1:], INSTALLED_HELPER[1:]) else "-rw-r--r--")
+            self.assertEqual(modes[path], mode, path)
+        # `corvelle` on PATH is a relative link to the program.
+        links = [line for line in run(["dpkg-deb", "-c", package_path(self)], check=True).stdout.splitlines()
+                 if line.startswith("l")]
+        self.assertEqual([line.split(None, 5)[5] for line in links],
+                         ["./usr/bin/corvelle -> ../libexec/xscreensaver/corvelle"])
 
     def test_control_fields(self):
         deb = package_path(self)
@@ -143,6 +158,7 @@ class PackageTest(unittest.TestCase):
             self.assertTrue(any(re.match(r"^%s \(>= [^)]+\)$" % re.escape(library), d) for d in depends),
                             "%s with a version from dpkg-shlibdeps in %s" % (library, depends))
         self.assertIn("libgl1", depends)
+        self.assertIn("python3", depends)  # corvelle-xscreensaver is a Python 3 script
         self.assertEqual(fields["Maintainer"], "Kestrova <support@kestrova.example>")
         self.assertEqual(fields["Homepage"], "https://kestrova.example/")
 
@@ -199,10 +215,23 @@ class PackageTest(unittest.TestCase):
             written = " ".join([option] + [word.lower() for word in value])
             self.assertRegex(options, r"(?m)^ {7}(.*, )?%s(,|$| )" % re.escape(written), form)
 
+    def test_helpers_manual_page_renders_without_a_warning(self):
+        page = os.path.join(self.unpacked(), INSTALLED_HELPER_MANUAL.lstrip("/"))
+        with gzip.open(page, "rt", encoding="ascii") as f:
+            source = f.read()
+        checked = run(["groff", "-man", "-ww", "-z"], input=source)
+        self.assertEqual((checked.returncode, checked.stderr), (0, ""))
+        shown = run(["man", "--warnings", "-l", page], env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8"))
+        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+        text = " ".join(re.sub(r".\x08", "", shown.stdout).split())
+        for words in ("corvelle-xscreensaver - add Corvelle", "--add", "--remove", "xscreensaver-settings",
+                      "~/.xscreensaver", "Corvelle Screensaver %s" % VERSION):
+            self.assertIn(words, text)
 
-class InstalledPackageTest(daemons.DaemonTestCase):
-    """The package installed on this machine: xscreensaver finds `corvelle`
-    by name, as the manual page tells the user to write it."""
+
+class InstallsThePackage:
+    """Installs the package on this machine for one test (as root, holding
+    the run lock) and removes it again."""
 
     def saver_program(self):
         return INSTALLED_PROGRAM
@@ -240,6 +269,11 @@ class InstalledPackageTest(daemons.DaemonTestCase):
         if os.path.exists(INSTALLED_BY_TEST):
             os.remove(INSTALLED_BY_TEST)
 
+
+class InstalledPackageTest(InstallsThePackage, daemons.DaemonTestCase):
+    """The package installed on this machine: xscreensaver finds `corvelle`
+    by name, as the manual page tells the user to write it."""
+
     def check_desktop_entry_runs(self):
         """The installed entry validates, and its Exec line, with the root window
         in XSCREENSAVER_WINDOW, draws hearts on the screen."""
@@ -269,8 +303,18 @@ class InstalledPackageTest(daemons.DaemonTestCase):
 
         answer = run([INSTALLED_PROGRAM, "--version"])
         self.assertEqual((answer.returncode, answer.stdout), (0, "corvelle %s\n" % VERSION))
+        # `corvelle` and the helper by their names on a plain PATH, as the manual pages show them.
+        plain = dict(os.environ, PATH="/usr/bin:/bin")
+        self.assertEqual(shutil.which("corvelle", path=plain["PATH"]), INSTALLED_LINK)
+        answer = run(["corvelle", "--help"], env=plain)
+        self.assertEqual(answer.returncode, 0, answer.stderr)
+        self.assertTrue(answer.stdout.startswith("Usage: corvelle"), answer.stdout)
+        answer = run(["corvelle-xscreensaver", "--version"], env=plain)
+        self.assertEqual((answer.returncode, answer.stdout), (0, "corvelle-xscreensaver %s\n" % VERSION))
         where = run(["man", "-w", "corvelle"])
         self.assertEqual((where.returncode, where.stdout.strip()), (0, INSTALLED_MANUAL), where.stderr)
+        where = run(["man", "-w", "corvelle-xscreensaver"])
+        self.assertEqual((where.returncode, where.stdout.strip()), (0, INSTALLED_HELPER_MANUAL), where.stderr)
         self.check_desktop_entry_runs()
         self.check_xscreensaver_runs_our_saver()
 
@@ -280,6 +324,145 @@ class InstalledPackageTest(daemons.DaemonTestCase):
         self.assertEqual(left, [], "files the package installed are still there")
         self.assertFalse(os.path.exists("/usr/share/doc/" + PACKAGE), "its documentation folder is still there")
         self.assertNotEqual(run(["man", "-w", "corvelle"]).returncode, 0, "man still finds a page")
+
+
+
+def ink_columns(picture, background):
+    """The columns of a picture (rows x columns x RGB) where some pixel
+    differs clearly from the background colour: where text is drawn."""
+    difference = numpy.abs(picture.astype(int) - numpy.asarray(background, dtype=int)).sum(axis=2)
+    return numpy.nonzero((difference > 96).any(axis=0))[0]
+
+
+class XScreensaverSettingsTest(InstallsThePackage, daemons.DaemonTestCase):
+    """xscreensaver-settings as a new user sees it, with the package
+    installed and Corvelle selected: the description under the preview shows
+    plain text, no markup, and ends with the author line that stock savers
+    end with; the saver's settings dialog holds the frame-rate slider.
+
+    What each label shows is read through the accessibility bus (AT-SPI),
+    the text GTK itself holds for that label and the place it gives it on
+    the screen; the screenshot then shows that each of those labels is
+    painted there and not covered: the description text fills its box's
+    width, the author line is a short line centred under it (a raw
+    `<a href=...>` line would start at the box's left edge and run out of
+    it on the right), and the preview above the text shows hearts. No OCR: the screenshot alone cannot
+    tell which letters are drawn; the accessibility bus tells that."""
+
+    screen = (1024, 768)  # xscreensaver-settings' window is 966 x 576
+
+    def read(self, reader, request):
+        reader.stdin.write(request + "\n")
+        reader.stdin.flush()
+        while True:
+            line = reader.stdout.readline()
+            if not line:
+                self.fail("the settings reader ended: %s" % reader.stderr.read())
+            if line.startswith("["):  # the bus's programs may write lines of their own
+                return json.loads(line)
+
+    @staticmethod
+    def end_reader(reader):
+        """Closing its input ends the reader and its xscreensaver-settings."""
+        if not reader.stdin.closed:
+            reader.stdin.close()
+        if harness.wait_exit(reader, daemons.EXIT_TIMEOUT) is None:
+            stop(reader)
+        reader.stdout.close()
+        reader.stderr.close()
+
+    def test_settings_window_shows_corvelles_description_and_its_frame_rate_slider(self):
+        self.install()
+        # The user's file lists one stock saver; the installed helper adds
+        # Corvelle after it, and the user has chosen Corvelle (counted from 0).
+        with open(os.path.join(self.home, ".xscreensaver"), "w") as f:
+            f.write("mode:\tone\nselected:\t1\nsplash:\tFalse\nlock:\tFalse\n"
+                    "programs:\t\t\\\n  GL: \t\tglmatrix --root\t\t\\n\n")
+        result = subprocess.run(self.as_saver_user([INSTALLED_HELPER, "--add"]), capture_output=True, text=True,
+                                timeout=COMMAND_TIMEOUT)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn("as entry 2,", result.stdout)
+        # The daemon runs, so xscreensaver-settings opens without asking to start it.
+        daemon = self.start_as_saver_user(["xscreensaver", "-no-splash"])
+        self.addCleanup(harness.wait_exit, daemon, daemons.EXIT_TIMEOUT)
+        self.addCleanup(self.xscreensaver_command, "-exit")
+        self.xscreensaver_command("-time")
+
+        reader_copy = os.path.join(self.folder, "settings_reader.py")  # readable by the saver user
+        shutil.copy(SETTINGS_READER, reader_copy)
+        reader = subprocess.Popen(self.as_saver_user(["dbus-run-session", "--", "/usr/bin/python3", reader_copy]),
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(self.end_reader, reader)
+        nodes = self.read(reader, "main")
+        time.sleep(1)  # the last paint after the widgets have their text
+        picture = self.desktop.screenshot()
+        shot = os.path.join(tempfile.gettempdir(), "corvelle-settings-%d.png" % os.getpid())
+        Image.fromarray(picture).save(shot)
+        seen = "screenshot %s; widgets: %s" % (shot, json.dumps([n for n in nodes if n["showing"] and
+                                                                  n["role"] in ("label", "panel")]))
+
+        # What the labels show.
+        showing = [n for n in nodes if n["showing"]]
+        marked_up = [n["text"] for n in showing if n["text"] and re.search(r"<\s*/?\s*a\b|href=", n["text"])]
+        self.assertEqual(marked_up, [], seen)
+        panel = [n for n in showing if n["role"] == "panel" and n["name"] == "Corvelle (2026)"]
+        self.assertEqual(len(panel), 1, seen)  # the saver's box, titled with the year of its author line
+        description = [n for n in showing if n["role"] == "label" and n["within"][-1:] == ["Corvelle (2026)"]
+                       and n["text"] and n["text"] != "Corvelle (2026)"]  # less the box's own title
+        texts = [n["text"] for n in description]
+        self.assertEqual(len(texts), 2, seen)
+        self.assertTrue(texts[0].startswith("Glossy red hearts on black"), seen)
+        self.assertEqual(texts[1], "Written by Kestrova; 2026.", seen)
+        chosen = [n["name"] for n in showing if n["role"] == "table cell" and n["selected"]]
+        self.assertEqual(chosen, ["Corvelle"], seen)
+
+        # Where and how they are painted.
+        px, py, pw, ph = panel[0]["extents"]
+        background = picture[py + ph - 3, px + pw // 2]  # the box's own colour, below its texts
+        for node in description:
+            x, y, w, h = node["extents"]
+            self.assertTrue(px <= x and x + w <= px + pw and py <= y and y + h <= py + ph, seen)
+            columns = ink_columns(picture[y:y + h, x:x + w], background)
+            self.assertGreater(len(columns), 0, "no text painted where %r is; %s" % (node["text"], seen))
+        # (within the labels' own boxes, which span the box's inside: the box's border is not text)
+        x, y, w, h = description[0]["extents"]
+        columns = ink_columns(picture[y:y + h, x:x + w], background)
+        self.assertGreater(columns[-1] - columns[0], w * 0.8, "the description does not fill its box; " + seen)
+        x, y, w, h = description[1]["extents"]
+        columns = ink_columns(picture[y:y + h, x:x + w], background)
+        left, right = columns[0], w - 1 - columns[-1]
+        self.assertLess(columns[-1] - columns[0], w * 0.4, "the author line is not a short line; " + seen)
+        self.assertLess(abs(left - right), 12, "the author line is not centred; " + seen)
+        # The preview above the text runs the installed saver: hearts on black.
+        preview = self.desktop.wait_for_window("XScreenSaver Settings Preview", timeout=daemons.START_TIMEOUT)
+        x, y, w, h = self.desktop.geometry(preview)
+        self.assertTrue(px <= x and x + w <= px + pw and py <= y and y + h <= py + ph, seen)
+        deadline = time.monotonic() + daemons.START_TIMEOUT
+        while red_fraction(picture[y:y + h, x:x + w]) <= 0.01 and time.monotonic() < deadline:
+            time.sleep(0.5)
+            picture = self.desktop.screenshot()
+        assert_hearts_on_black(self, picture[y:y + h, x:x + w], "in the settings' preview")
+
+        # The saver's own settings: the frame-rate slider, at its high end by
+        # default (delay 0, shown inverted).
+        dialog = self.read(reader, "settings")
+        showing = [n for n in dialog if n["showing"]]
+        seen = json.dumps([n for n in showing if n["role"] in ("label", "slider", "text", "dialog", "frame")])
+        self.assertIn("Frame rate", [n["text"] for n in showing if n["role"] == "label"], seen)
+        sliders = [n for n in showing if n["role"] == "slider"]
+        self.assertEqual(len(sliders), 1, seen)
+        self.assertEqual(sliders[0]["value"], 100000.0, seen)
+        self.assertEqual([n["text"] for n in showing if n["role"] == "label" and n["text"] in ("Low", "High")],
+                         ["Low", "High"], seen)
+        # The dialog shows the whole text: the URL on a line of its own, the author line last.
+        full = [n["text"] for n in showing if n["role"] == "label" and (n["text"] or "").startswith("Glossy")
+                and "\n" in n["text"]]  # (the main window shows the first paragraph)
+        self.assertEqual(len(full), 1, seen)
+        self.assertNotIn("href", full[0])
+        self.assertTrue(full[0].endswith("\n\nhttps://kestrova.example/\n\nWritten by Kestrova; 2026."), seen)
+        reader.stdin.close()
+        self.assertEqual(harness.wait_exit(reader, daemons.EXIT_TIMEOUT), 0)
+        os.remove(shot)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,10 @@
 """The Windows package: the package step makes a zip with Corvelle.scr and an
-install note, and the .scr from the zip, copied into the system folder as
-the note says, starts under Wine."""
+install note. The .scr in the zip has no debug sections, while the build
+tree keeps the unstripped one, and the two hold the same program; the .scr
+from the zip, copied into the system folder as the note says, starts under
+Wine. The note says what a user meets: administrator rights for System32,
+Install using the file where it lies, and Windows' warning about a
+downloaded program from an unknown publisher."""
 import os
 import shutil
 import subprocess
@@ -16,6 +20,25 @@ from harness import Desktop, SCREENSAVER_TITLE, WinePrefix, stop, wait_exit  # n
 
 WINDOWS_BUILD = os.path.dirname(harness.WINDOWS_BIN)
 EXIT_TIMEOUT = 90  # safety nets, not speed bounds
+OBJDUMP = "x86_64-w64-mingw32-objdump"
+
+
+def sections(path):
+    """{name: (size, file offset)} of the sections of a PE file, as objdump names them."""
+    listing = subprocess.run([OBJDUMP, "-h", path], capture_output=True, text=True, check=True).stdout
+    found = {}
+    for line in listing.splitlines():
+        fields = line.split()
+        if len(fields) >= 7 and fields[0].isdigit():
+            found[fields[1]] = (int(fields[2], 16), int(fields[5], 16))
+    return found
+
+
+def section_bytes(path, name):
+    size, offset = sections(path)[name]
+    with open(path, "rb") as f:
+        f.seek(offset)
+        return f.read(size)
 
 
 class PackageTest(unittest.TestCase):
@@ -37,13 +60,32 @@ class PackageTest(unittest.TestCase):
     def test_zip_holds_the_screensaver_and_the_install_note(self):
         with self.make_package() as package:
             self.assertEqual(sorted(package.namelist()), ["Corvelle.scr", "INSTALL.txt"])
-            with open(harness.windows_program(), "rb") as built:
-                self.assertEqual(package.read("Corvelle.scr"), built.read())
+            zipped = os.path.join(self.folder, "Corvelle.scr")
+            with open(zipped, "wb") as f:
+                f.write(package.read("Corvelle.scr"))
             note = package.read("INSTALL.txt").decode("ascii")
+        # Stripped in the zip; the build tree keeps the unstripped program.
+        built = harness.windows_program()
+        debug = sorted(name for name in sections(built) if name.startswith(".debug_"))
+        self.assertGreater(len(debug), 0, "the build tree's Corvelle.scr has no debug sections to keep")
+        self.assertEqual(sorted(name for name in sections(zipped) if name.startswith(".debug")), [])
+        debug_size = sum(size for name, (size, _) in sections(built).items() if name.startswith(".debug_"))
+        self.assertGreaterEqual(os.path.getsize(built) - os.path.getsize(zipped), 0.9 * debug_size)
+        for name in (".text", ".data", ".rdata", ".rsrc"):  # the same program
+            self.assertEqual(section_bytes(zipped, name), section_bytes(built, name), name)
+
         self.assertNotIn("\n", note.replace("\r\n", ""), "the note's lines do not all end in CR LF")
-        for words in ('Right-click Corvelle.scr and choose "Install"', "C:\\Windows\\System32",
-                      '"Corvelle" in the Screen Saver Settings', "OpenGL 4.2"):
-            self.assertIn(words, " ".join(note.split()))
+        words = " ".join(note.split())
+        for text in ('right-click Corvelle.scr and choose "Install"', "C:\\Windows\\System32",
+                     '"Corvelle" in the Screen Saver Settings', "OpenGL 4.2",
+                     # System32 is the administrators' folder.
+                     "Copying into that folder needs administrator rights",
+                     # Install registers the file where it lies.
+                     "Windows then uses the file where it lies, so leave it there",
+                     # SmartScreen and the "Open File - Security Warning" of a downloaded file.
+                     "Windows may warn that Corvelle.scr is a program downloaded from the internet from an "
+                     "unknown publisher"):
+            self.assertIn(text, words)
 
     def test_screensaver_from_the_zip_starts_in_the_system_folder(self):
         with self.make_package() as package:
