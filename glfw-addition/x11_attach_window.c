@@ -267,14 +267,15 @@ static GLFWbool createChildWindow(_GLFWwindow* window, Window parent,
 
     memset(&attributes, 0, sizeof(attributes));
     attributes.colormap = window->x11.colormap;
-    attributes.background_pixel = 0;  // black until the first frame
+    // No background: until our first frame the window's own content shows
+    attributes.background_pixmap = None;
     attributes.border_pixel = 0;
     attributes.event_mask = CHILD_EVENT_MASK;
 
     _glfwGrabErrorHandlerX11();
     window->x11.handle = XCreateWindow(_glfw.x11.display, parent, 0, 0, 1, 1, 0,
                                        depth, InputOutput, visual,
-                                       CWColormap | CWBackPixel | CWBorderPixel | CWEventMask,
+                                       CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask,
                                        &attributes);
     XSelectInput(_glfw.x11.display, parent, PARENT_EVENT_MASK);
     _glfwReleaseErrorHandlerX11();

@@ -21,7 +21,7 @@ namespace {
 
 // How long a termination signal waits for the main loop to clear the root
 // window: a frame can take a second on a software renderer.
-const unsigned kHandBackGraceSeconds = 3;
+const unsigned kRootClearingGraceSeconds = 3;
 
 volatile sig_atomic_t g_deferTermination = 0;
 volatile sig_atomic_t g_terminationRequested = 0;
@@ -36,10 +36,10 @@ volatile sig_atomic_t g_terminationRequested = 0;
 void OnTerminationSignal(int) {
     if (!g_deferTermination || g_terminationRequested) _exit(0);
     g_terminationRequested = 1;
-    alarm(kHandBackGraceSeconds);
+    alarm(kRootClearingGraceSeconds);
 }
 
-void OnHandBackGraceOver(int) { _exit(0); }
+void OnRootClearingGraceOver(int) { _exit(0); }
 
 void SetHandler(int number, void (*handler)(int)) {
     struct sigaction action = {};
@@ -50,7 +50,7 @@ void SetHandler(int number, void (*handler)(int)) {
 }
 
 // Xlib calls this when the connection to the X server breaks, and ends the
-// process with exit code 1 if it returns. Nothing can be given back to a
+// process with exit code 1 if it returns. Nothing can be cleared on a
 // server that has gone.
 int EndOnLostDisplay(Display* display) {
     const std::string text = std::string("Lost the connection to the X server of display ") +
@@ -102,7 +102,7 @@ void InstallFaultHandlers() {
     for (std::size_t i = 0; i < sizeof kFaultSignals / sizeof kFaultSignals[0]; ++i) {
         struct sigaction action = {};
         action.sa_sigaction = OnFault;
-        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;  // on a sanitizer's stack, when it has one
         sigemptyset(&action.sa_mask);
         sigaction(kFaultSignals[i], &action, &g_previousFaultActions[i]);
     }
@@ -115,7 +115,7 @@ void InstallEndingHandlers() {
     SetHandler(SIGTERM, OnTerminationSignal);
     SetHandler(SIGINT, OnTerminationSignal);
     SetHandler(SIGHUP, OnTerminationSignal);
-    SetHandler(SIGALRM, OnHandBackGraceOver);
+    SetHandler(SIGALRM, OnRootClearingGraceOver);
     XSetIOErrorHandler(EndOnLostDisplay);
     InstallFaultHandlers();
 }

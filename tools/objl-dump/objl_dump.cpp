@@ -111,6 +111,44 @@ bool ReadFile(const std::string& path, std::string& text, std::string& why) {
     return ok;
 }
 
+// Standard output, written with write(2): the first failed write (a full
+// disk, a closed pipe) stops all further output and keeps its errno.
+class ReportBuffer : public std::streambuf {
+public:
+    ~ReportBuffer() override { sync(); }
+    int error() const { return error_; }
+
+protected:
+    int overflow(int c) override {
+        if (sync() != 0) return traits_type::eof();
+        if (c != traits_type::eof()) {
+            buffer_[0] = static_cast<char>(c);
+            setp(buffer_, buffer_ + sizeof buffer_);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override {
+        const char* next = pbase();
+        while (error_ == 0 && next < pptr()) {
+            const ssize_t written = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(pptr() - next));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) {
+                error_ = written < 0 ? errno : EIO;
+                break;
+            }
+            next += written;
+        }
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return error_ == 0 ? 0 : -1;
+    }
+
+private:
+    char buffer_[1 << 16];
+    int error_ = 0;
+};
+
 int CannotRead(const std::string& path, const std::string& why) {
     std::cerr << "objl-dump: cannot read " << platform::EscapeControlBytes(path) << ": " << why << "\n";
     return 2;
@@ -127,11 +165,11 @@ int Dump(const Arguments& args) {
     if (!ReadFile(args.materials, materials, why)) return CannotRead(args.materials, why);
 
     objl::ModelLoader loader;
-    errno = 0;
-    const objl::LoadResult result = loader.loadFromTexts(model, materials, std::cout);
-    std::cout.flush();
-    // The first failed write stops the stream; errno still says why.
-    if (!std::cout) return CannotWrite("the progress report", errno != 0 ? errno : EIO);
+    ReportBuffer reportBuffer;
+    std::ostream report(&reportBuffer);
+    const objl::LoadResult result = loader.loadFromTexts(model, materials, report);
+    report.flush();
+    if (reportBuffer.error() != 0) return CannotWrite("the progress report", reportBuffer.error());
 
     const std::string outName = platform::EscapeControlBytes(args.out);
     std::ofstream out(args.out, std::ios::binary);
