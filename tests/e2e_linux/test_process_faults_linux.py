@@ -99,9 +99,14 @@ class OwnFaultTest(unittest.TestCase):
             process = desktop.start([linux_program(), "/s"])
             self.addCleanup(stop, process)
             desktop.wait_for_window(SCREENSAVER_TITLE, process=process)
-            for number in (signal.SIGSEGV,):
-                process.send_signal(number)
-                self.assertEqual(wait_exit(process, EXIT_TIMEOUT), -number)
+            process.send_signal(signal.SIGSEGV)
+            code = wait_exit(process, EXIT_TIMEOUT)
+            errors = process.stderr.read()
+            # Killed by the signal; in the sanitizer build, the sanitizer's
+            # own report of it and its exit code
+            if code != -signal.SIGSEGV:
+                self.assertNotEqual(code, 0, errors)
+                self.assertIn("Sanitizer:DEADLYSIGNAL", errors)
 
 
 if __name__ == "__main__":

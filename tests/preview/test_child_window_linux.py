@@ -27,12 +27,13 @@ class ChildWindowTestCase(preview.PreviewTestCase):
         return process
 
     def our_child(self, window, process):
-        """(id, width, height) of the child window inside `window`, once there is one."""
+        """(id, width, height) of the child window inside `window`, once it has
+        taken its size (it is made 1 x 1 while GL sets up)."""
         deadline = time.monotonic() + CHILD_TIMEOUT
         while True:
             tree = self.desktop.run("xwininfo", "-children", "-id", str(window), check=False).stdout
             found = re.search(r"^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+0\+0\s", tree, re.MULTILINE)
-            if found:
+            if found and (found.group(2), found.group(3)) != ("1", "1"):
                 return int(found.group(1), 16), int(found.group(2)), int(found.group(3))
             if process.poll() is not None:
                 self.fail("the screensaver ended (code %s) before it made its child: %s"
