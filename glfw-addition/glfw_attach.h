@@ -1,11 +1,10 @@
 /* Attaching GLFW to a window that already exists.
  *
  * The window stays its owner's, and the result is a GLFW window with a GL
- * context that draws inside it. On X11 GLFW wraps the window itself, routes
- * its events to the window's callbacks while attached, and hands it back
- * unchanged when the record is destroyed (glfwDestroyWindow or
- * glfwTerminate) instead of destroying it. On Win32 GLFW draws in a child
- * window of its own inside it.
+ * context that draws inside it: in a child window of GLFW's own that fills
+ * it (on X11 the bare root window, which has no owner, is drawn into
+ * directly). The owner's window is never changed; destroying the GLFW window
+ * (glfwDestroyWindow or glfwTerminate) destroys the child only.
  *
  * Like glfw3native.h, define GLFW_EXPOSE_NATIVE_WIN32 or GLFW_EXPOSE_NATIVE_X11
  * before including this header to get the declaration for that platform.
@@ -37,20 +36,30 @@ GLFWAPI GLFWwindow* glfwAttachWin32Window(HWND parent, GLFWwindow* share);
 #endif
 
 #if defined(GLFW_EXPOSE_NATIVE_X11)
-/* Wraps the X window `handle`, which any client may own, with a GLX context
- * whose visual is the window's own. Returns null on failure, after reporting
- * GLFW's error. While attached, the events another client may select on the
- * window reach GLFW; X errors about the window (it may vanish at any moment)
- * do not end the process. */
+/* Makes a child window of GLFW's own inside the X window `handle`, which any
+ * client may own, at (0, 0) with its size, and a GLX context for it (sharing
+ * objects with `share` when not null). The child has an opaque TrueColor
+ * visual of GLFW's choice, GLFW's events, cursor and icon; it follows the
+ * window's size (ConfigureNotify), but never grows beyond what GL
+ * (GL_MAX_VIEWPORT_DIMS) and the X connection can draw. On `handle` itself
+ * this client only selects StructureNotify and the keys for itself. The root
+ * window is wrapped instead, with its own visual, and gets neither cursor nor
+ * icon. Returns null on failure, after reporting GLFW's error. X errors about
+ * the window, the child or its drawable (the owner may destroy its window at
+ * any moment) do not end the process. */
 GLFWAPI GLFWwindow* glfwAttachX11Window(Window handle, GLFWwindow* share);
 
-/* Gives every attached X window back as GLFW found it, as glfwDestroyWindow
- * does: the cursor GLFW defined on it is removed and its _NET_WM_ICON is put
- * back as it was (or deleted if it had none). The records, their events and
- * contexts stay: this is for a process that ends next without tearing GLFW
- * down, since the X server keeps a window's cursor and properties after the
- * client that set them has gone. Does nothing when GLFW is not initialised. */
-GLFWAPI void glfwHandBackX11Windows(void);
+/* For a process that ends next without tearing GLFW down: destroys every
+ * child that glfwAttachX11Window made, and clears an attached root window to
+ * its own background (with Expose events), so that no frozen frame stays on
+ * the desktop. Waits until the X server has done so. Does nothing when GLFW
+ * is not initialised. */
+GLFWAPI void glfwEndX11Attachments(void);
+
+/* Whether GLFW's X connection is known to be broken: the server closed its
+ * end (it ended or was killed). Safe in a signal handler (one poll of the
+ * connection's socket); false when GLFW has no connection. */
+GLFWAPI int glfwX11ConnectionLost(void);
 #endif
 
 #ifdef __cplusplus

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "objl/text_utilities.h"
+#include "platform/escape_control_bytes.h"
 
 namespace objl {
 
@@ -42,12 +43,13 @@ void removeCarriageReturns(std::string& line) {
 }
 
 // A name in the progress report: its first bytes only, so that a long name
-// does not make the report outgrow the model.
+// does not make the report outgrow the model, with control bytes escaped as
+// the program's messages escape them (a name must not steer the terminal).
 const std::size_t kReportedNameBytes = 64;
 
 std::string reportedName(const std::string& name) {
-    if (name.size() <= kReportedNameBytes) return name;
-    return name.substr(0, kReportedNameBytes) + "...";
+    if (name.size() <= kReportedNameBytes) return platform::EscapeControlBytes(name);
+    return platform::EscapeControlBytes(name.substr(0, kReportedNameBytes)) + "...";
 }
 
 // The state of one load, from the first line of the OBJ text to the material assignment.

@@ -72,16 +72,18 @@ std::size_t objIndexPosition(std::size_t listSize, const std::string& indexText)
 }
 
 // Programs start in the "C" locale and nothing here changes LC_NUMERIC, so
-// strtod reads the full stop as the decimal separator whatever the user's
+// strtof reads the full stop as the decimal separator whatever the user's
 // settings.
 float textToFloat(const std::string& text) {
     const char* start = text.c_str();
     char* end = nullptr;
     errno = 0;
-    const double value = std::strtod(start, &end);
+    // A float conversion, so that a number out of a float's range (1e39) is
+    // refused as one out of a double's (1e400) is, not made infinite.
+    const float value = std::strtof(start, &end);
     if (end == start) throw std::invalid_argument("invalid stof argument");
     if (errno == ERANGE) throw std::out_of_range("stof argument out of range");
-    return static_cast<float>(value);
+    return value;
 }
 
 std::int32_t textToInt(const std::string& text) {

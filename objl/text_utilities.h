@@ -41,10 +41,11 @@ const T& elementAtObjIndex(const std::vector<T>& list, const std::string& indexT
     return list[objIndexPosition(list.size(), indexText)];
 }
 
-// strtod's reading of the text's longest numeric prefix, narrowed to float.
-// Throws std::invalid_argument("invalid stof argument") when the text starts
-// with no number and std::out_of_range("stof argument out of range") when the
-// conversion reports a range error.
+// strtof's reading of the text's longest numeric prefix. Throws
+// std::invalid_argument("invalid stof argument") when the text starts with no
+// number and std::out_of_range("stof argument out of range") when the
+// conversion reports a range error: a number beyond a float's range (1e39 as
+// well as 1e400), or too small for one. "inf" and "nan" are read as such.
 float textToFloat(const std::string& text);
 
 // strtol's base-10 reading of the text's numeric prefix. Throws

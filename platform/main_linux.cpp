@@ -11,6 +11,7 @@
 #include "platform/daemon_switches.h"
 #include "platform/platform.h"
 #include "platform/process_ending_linux.h"
+#include "platform/standard_descriptors_linux.h"
 #include "platform/program_options.h"
 
 static std::string JoinArguments(int argc, char** argv) {
@@ -51,6 +52,9 @@ static int RunScreensaver(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    // First: a closed standard descriptor would be the next file or
+    // connection opened, and our output would go there.
+    platform::OpenClosedStandardDescriptors();
     platform::InstallEndingHandlers();
     // --help, --version and unknown options answer before anything opens.
     int optionsExitCode = 0;

@@ -98,12 +98,12 @@ void CloseGlLibrary(void* library);
 bool GetWindowClientSize(NativeWindow window, int* width, int* height);
 // False once the host has disabled the window or it no longer exists
 // (on X11: no longer exists or is no longer viewable, or a termination signal
-// asks the main loop to end so that the window can be given back). Checked
+// asks the main loop to end so that the bare root window can be cleared). Checked
 // every frame; on Windows it also keeps our drawing window at the window's
 // client size.
 bool IsPreviewWindowEnabled(NativeWindow window);
 // A GLFW window with a GL context that draws inside the existing native window
-// (on Windows a child window of ours, on X11 the window itself); null on
+// (a child window of ours that fills it; on X11 the bare root window itself); null on
 // failure, with GLFW's error reported through its error callback.
 GLFWwindow* AttachPreviewWindow(NativeWindow window);
 

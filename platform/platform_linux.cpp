@@ -116,10 +116,11 @@ bool AcquireSingleInstanceMarker(const char* name) {
 // Windows before Vista, which no Linux desktop wants.
 int GetOsVersion() { return 62; }
 
-// Nothing is torn down at the end, but a host's window gets back what we
-// changed on it: the X server would keep our cursor and icon on it.
+// Nothing is torn down at the end. Our child window in a host's window would
+// go with our connection anyway; the bare root window is cleared of our last
+// frame, which would stay on the desktop.
 void ExitProcess(int code) {
-    glfwHandBackX11Windows();
+    glfwEndX11Attachments();
     EndProcessNow(code);
 }
 
@@ -150,7 +151,8 @@ void CloseGlLibrary(void* library) {
 }
 
 // ---------------------------------------------------------------------------
-// The preview window: an X window of another client, or the root window.
+// The preview window: an X window of another client, which a child window of
+// ours fills, or the root window.
 
 static bool g_previewOnRootWindow = false;
 
@@ -181,9 +183,15 @@ bool IsPreviewWindowEnabled(NativeWindow window) {
     return X11WindowIsViewable(glfwGetX11Display(), PreviewWindow(window));
 }
 
+// GLFW draws in a child window of ours inside the host's window, and into
+// the bare root window directly; only the root has to be cleared at the end.
 GLFWwindow* AttachPreviewWindow(NativeWindow window) {
-    GLFWwindow* attached = X11AttachWindow(PreviewWindow(window));
-    if (attached != nullptr) DeferTerminationToMainLoop();
+    Display* display = glfwGetX11Display();
+    const Window preview = PreviewWindow(window);
+    GLFWwindow* attached = X11AttachWindow(preview);
+    if (attached != nullptr && display != nullptr && preview == DefaultRootWindow(display)) {
+        DeferTerminationToMainLoop();
+    }
     return attached;
 }
 

@@ -10,7 +10,21 @@ namespace platform {
 // a child and tells it nothing about a resize.
 static GLFWwindow* g_previewWindow = nullptr;
 
+// A handle that names no host's window of another process: the desktop
+// window (our child there would be a visible top-level window that outlives
+// the host), or a window of our own process (a recycled handle number: our
+// child would be drawn invisibly forever, holding the single-instance marker).
+bool IsRefusedPreviewHost(HWND host) {
+    if (host == nullptr) return false;
+    if (host == GetDesktopWindow()) return true;
+    DWORD process = 0;
+    return GetWindowThreadProcessId(host, &process) != 0 && process == GetCurrentProcessId();
+}
+
 GLFWwindow* Win32AttachWindow(HWND host) {
+    // Refused as a handle that is no window is: GLFW's reason, then "Failed
+    // to open window", exit code 0.
+    if (IsRefusedPreviewHost(host)) host = nullptr;
     g_previewWindow = glfwAttachWin32Window(host, nullptr);
     return g_previewWindow;
 }

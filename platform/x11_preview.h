@@ -1,4 +1,5 @@
-// X11 side of the preview: reading and wrapping a window that another client owns.
+// X11 side of the preview: reading a window that another client owns, and
+// drawing in a child window of ours inside it.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -15,7 +16,9 @@ bool X11WindowIsViewable(Display* display, Window window);
 // exists but is never shown keeps it waiting.
 bool X11WaitUntilViewable(Display* display, Window window);
 
-// Wraps the window in a GLFW window with a GLX context; null on failure.
+// A GLFW window with a GLX context that draws in a child window of ours
+// filling the window (the bare root window: into the root itself); null on
+// failure.
 GLFWwindow* X11AttachWindow(Window window);
 
 }  // namespace platform

@@ -37,6 +37,15 @@ def load(obj, mtl, directory=MODELS):
     return status, stdout, text, json.loads(text, parse_int=float)
 
 
+def load_text(obj):
+    """Dumps a model given as its text (bytes) with an empty library; as load."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "model.obj")
+        with open(path, "wb") as f:
+            f.write(obj)
+        return load(path, os.path.join(MODELS, "empty.mtl"), directory=tmp)
+
+
 def material(name="", ambient=(0, 0, 0), diffuse=(0, 0, 0), specular=(0, 0, 0), specularExponent=0,
              opticalDensity=0, dissolve=0, illumination=0, ambientMap="", diffuseMap="", specularMap="",
              specularExponentMap="", dissolveMap="", bumpMap=""):
@@ -165,14 +174,19 @@ class ObjlDumpTest(unittest.TestCase):
         self.assertNotIn("Infinity", text)
 
     def test_failed_loads_exit_1_with_the_reason(self):
+        # A model file of MODELS, or the text of a model
         cases = [
             ("bad_index_0.obj", "OBJ index 0 does not designate an element (indices count from 1)", 3),
             ("bad_number_zero.obj", "invalid stof argument", 0),
             ("empty.mtl", "the OBJ text gave no mesh, vertex or index", 0),
+            # One rule for numbers out of a float's range: 1e39 is refused as 1e400 is
+            (b"v 1 2 3\nv 1e39 0 0\n", "stof argument out of range", 0),
+            (b"v 1 2 3\nv 1e400 0 0\n", "stof argument out of range", 0),
+            (b"v 1 2 3\nv 0 -1e39 0\n", "stof argument out of range", 0),
         ]
         for obj, error, vertices in cases:
             with self.subTest(obj=obj):
-                status, _, _, result = load(obj, "empty.mtl")
+                status, _, _, result = load(obj, "empty.mtl") if isinstance(obj, str) else load_text(obj)
                 self.assertEqual(status, 1)
                 self.assertIs(result["ok"], False)
                 self.assertEqual(result["error"], error)
@@ -203,6 +217,51 @@ class ObjlDumpTest(unittest.TestCase):
             status, _, _ = run_dump("--out", out, cube, mtl)
             self.assertEqual(status, 0)
             self.assertTrue(os.path.exists(out))
+
+
+    def test_the_terminal_gets_escaped_names_and_a_failed_report_is_an_error(self):
+        # (name, model text, where the report goes, exit status, what standard
+        # output shows, what standard error shows)
+        evil = b"o evil\x1b]0;TITLE\x07\x1b[2J\n" + TRIANGLE.encode() + b"f 1 2 3\n"
+        cases = [
+            ("control bytes in a mesh name", evil, None, 0,
+             b"\r- evil\\x1b]0;TITLE\\x07\\x1b[2J\t", ""),
+            ("control bytes in a material name",
+             b"o m\nusemtl \xc2\x9b2J\x1b[31m\n" + TRIANGLE.encode() + b"f 1 2 3\n", None, 0,
+             b"material: \\xc2\\x9b2J\\x1b[31m", ""),
+            ("the report on a full disk", evil, "/dev/full", 2, None,
+             "objl-dump: cannot write the progress report: No space left on device\n"),
+        ]
+        with tempfile.TemporaryDirectory() as tmp:
+            for name, obj, report, status, shown, errors in cases:
+                with self.subTest(name):
+                    obj_path, out = os.path.join(tmp, "model.obj"), os.path.join(tmp, "result.json")
+                    with open(obj_path, "wb") as f:
+                        f.write(obj)
+                    args = [BIN, obj_path, os.path.join(MODELS, "empty.mtl"), "--out", out]
+                    with open(report or os.devnull, "wb") as sink:
+                        done = subprocess.run(args, stdout=sink if report else subprocess.PIPE,
+                                              stderr=subprocess.PIPE, timeout=60)
+                    self.assertEqual(done.returncode, status)
+                    self.assertEqual(done.stderr.decode(), errors)
+                    if shown is not None:
+                        self.assertIn(shown, done.stdout)
+                        self.assertNotIn(b"\x1b", done.stdout)
+                        self.assertNotIn(b"\x07", done.stdout)
+
+    def test_closed_standard_streams(self):
+        # The report goes nowhere, never into the file objl-dump opens next
+        # (its model, or its JSON result).
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "result.json")
+            for closed in ("<&-", ">&-", "2>&-", "<&- >&- 2>&-"):
+                with self.subTest(closed=closed):
+                    done = subprocess.run(["sh", "-c", 'exec "$@" ' + closed, "sh", BIN,
+                                           os.path.join(MODELS, "cube.obj"), os.path.join(MODELS, "cube.mtl"),
+                                           "--out", out], capture_output=True, timeout=60)
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                    with open(out, encoding="utf-8") as f:
+                        self.assertIs(json.load(f)["ok"], True)
 
 
 def run_measured(args, directory, user=None):

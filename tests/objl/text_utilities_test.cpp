@@ -121,8 +121,8 @@ TEST(TextUtilities, TextToFloat) {
         {"1.5abc", 1.5f},
         {".25", 0.25f},
         {"0.7765", 0.7765f},
-        // Read as a double, then narrowed: out of float range gives infinity.
-        {"1e39", std::numeric_limits<float>::infinity()},
+        {"3.4e38", 3.4e38f},
+        {"inf", std::numeric_limits<float>::infinity()},
     };
     for (const Case& c : cases) EXPECT_EQ(objl::textToFloat(c.text), c.expected) << "\"" << c.text << "\"";
 
@@ -163,6 +163,10 @@ TEST(TextUtilities, ConversionAndIndexErrors) {
         {"float 1e400", toFloat("1e400"), "out_of_range"},
         {"float -1e400", toFloat("-1e400"), "out_of_range"},
         {"float 1e-400", toFloat("1e-400"), "out_of_range"},
+        // One rule for every number out of a float's range, not only a double's
+        {"float 1e39", toFloat("1e39"), "out_of_range"},
+        {"float -1e39", toFloat("-1e39"), "out_of_range"},
+        {"float 1e-50", toFloat("1e-50"), "out_of_range"},
         {"int empty", toInt(""), "invalid_argument"},
         {"int x", toInt("x"), "invalid_argument"},
         {"int /1", toInt("/1"), "invalid_argument"},

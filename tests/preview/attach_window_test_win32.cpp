@@ -24,6 +24,8 @@
 #include "glfw-addition/glfw_attach.h"
 #include <GLFW/glfw3native.h>
 
+#include "platform/win32_preview.h"
+
 namespace {
 
 int g_failures = 0;
@@ -349,6 +351,28 @@ void CheckNotAWindow() {
     }
 }
 
+// The screensaver's preview refuses a "/p" handle that names the desktop
+// window or a window of its own process (a recycled handle number) as it
+// refuses a handle that is no window: GLFW's reason, and no window.
+void CheckRefusedPreviewHosts() {
+    HWND own = MakeWindow(WS_POPUP);
+    struct {
+        const char* name;
+        HWND handle;
+    } cases[] = {{"the desktop window", GetDesktopWindow()}, {"a hidden window of our own process", own}};
+    for (const auto& c : cases) {
+        const std::string name = std::string("preview of ") + c.name;
+        Check(name + ": refused", platform::IsRefusedPreviewHost(c.handle));
+        g_lastError = 0;
+        GLFWwindow* attached = platform::Win32AttachWindow(c.handle);
+        Check(name + ": no window, GLFW's error", attached == nullptr && g_lastError == GLFW_PLATFORM_ERROR,
+              "error " + Number(g_lastError) + " " + g_lastErrorText);
+        Check(name + ": no child made", c.handle == own ? FirstChild(own) == nullptr : true);
+    }
+    Check("preview of a null handle: left to the attach", !platform::IsRefusedPreviewHost(nullptr));
+    DestroyWindow(own);
+}
+
 // The owner destroys its window while GLFW still draws in it: the child goes
 // with it, and destroying the GLFW window afterwards reports nothing.
 void CheckParentDestroyedFirst() {
@@ -403,6 +427,7 @@ int main() {
         CheckStyleAttributes();
         CheckShareWithoutContext();
         CheckNotAWindow();
+        CheckRefusedPreviewHosts();
         CheckParentDestroyedFirst();
         CheckCreatedWindowsAreStillDestroyed();
         CheckRepeatedInitAndTerminate();

@@ -5,6 +5,8 @@
 //
 // Usage: fake_host_win32.exe PROGRAM [ARGUMENT...]
 //   Every ARGUMENT "{preview}" becomes the preview window's handle in decimal.
+//   Every ARGUMENT "{desktop}" becomes the desktop window's handle in decimal
+//   (a handle no preview may take).
 //   The program shares this host's standard output (not its standard input).
 //
 // Standard input, one command a line, each answered by "done COMMAND":
@@ -247,7 +249,11 @@ int main(int argc, char** argv) {
 
     const std::string handle = std::to_string(reinterpret_cast<unsigned long long>(preview));
     std::string commandLine = std::string("\"") + argv[1] + "\"";
-    for (int i = 2; i < argc; ++i) commandLine += std::string(" ") + (std::string(argv[i]) == "{preview}" ? handle : argv[i]);
+    const std::string desktop = std::to_string(reinterpret_cast<unsigned long long>(GetDesktopWindow()));
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        commandLine += " " + (argument == "{preview}" ? handle : argument == "{desktop}" ? desktop : argument);
+    }
     std::printf("preview %s\n", handle.c_str());
     std::fflush(stdout);
     PROCESS_INFORMATION process;

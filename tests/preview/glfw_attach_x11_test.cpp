@@ -110,6 +110,19 @@ protected:
         return attributes.all_event_masks & ~attributes.your_event_mask;
     }
 
+    // The windows inside the host's window (ours, once attached).
+    std::vector<Window> Children(Window window) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::vector<Window> result;
+        if (XQueryTree(host, window, &root, &parent, &children, &count) && children != nullptr) {
+            result.assign(children, children + count);
+        }
+        if (children != nullptr) XFree(children);
+        return result;
+    }
+
     // Every pixel of the window as the host reads it back, as 0xRRGGBB.
     std::vector<unsigned long> Pixels(Window window) {
         std::vector<unsigned long> pixels;
@@ -141,6 +154,32 @@ protected:
 
     Display* host = nullptr;
 };
+
+// The window's _NET_WM_ICON as the host reads it: empty when there is none.
+std::vector<long> HostIcon(Display* host, Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    std::vector<long> icon;
+    XGetWindowProperty(host, window, XInternAtom(host, "_NET_WM_ICON", False), 0, 1 << 20, False, AnyPropertyType,
+                       &type, &format, &count, &after, &value);
+    if (value != nullptr && format == 32) icon.assign(reinterpret_cast<long*>(value), reinterpret_cast<long*>(value) + count);
+    if (value != nullptr) XFree(value);
+    return icon;
+}
+
+void SetHostIcon(Display* host, Window window, const std::vector<long>& icon) {
+    XChangeProperty(host, window, XInternAtom(host, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));
+    XSync(host, False);
+}
+
+void SetSmallIcon(GLFWwindow* window) {
+    unsigned char pixels[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 9};
+    const GLFWimage image = {2, 2, pixels};
+    glfwSetWindowIcon(window, 1, &image);
+}
 
 // A double-buffered DirectColor visual. The server lets a GLX window be made
 // only with a GLXFBConfig of the window's visual class, and GLFW's own choice
@@ -180,7 +219,7 @@ VisualID ContextVisual(GLFWwindow* window) {
     return static_cast<VisualID>(visual);
 }
 
-TEST_F(AttachX11Test, DrawsIntoWindowsOfAnyGlxVisual) {
+TEST_F(AttachX11Test, DrawsInAnOpaqueTrueColorChildOfWindowsOfAnyVisual) {
     int directDepth = 0;
     Visual* direct = DirectColorVisual(host, &directDepth);
     ASSERT_NE(direct, nullptr) << "the server offers no double-buffered DirectColor visual";
@@ -197,19 +236,31 @@ TEST_F(AttachX11Test, DrawsIntoWindowsOfAnyGlxVisual) {
         const Window window = MakeHostWindow(c.visual, c.depth);
         GLFWwindow* attached = Attach(window);
         ASSERT_NE(attached, nullptr);
-        EXPECT_EQ(ContextVisual(attached), XVisualIDFromVisual(Attributes(window).visual));
+        const Window child = glfwGetX11Window(attached);
+        EXPECT_EQ(Children(window), std::vector<Window>{child});
+        const XWindowAttributes childAttributes = Attributes(child);
+        EXPECT_EQ(childAttributes.x, 0);
+        EXPECT_EQ(childAttributes.y, 0);
+        EXPECT_EQ(childAttributes.width, kWidth);
+        EXPECT_EQ(childAttributes.height, kHeight);
+        EXPECT_EQ(childAttributes.map_state, IsViewable);
+        EXPECT_EQ(childAttributes.visual->c_class, TrueColor);
+        EXPECT_EQ(childAttributes.depth, 24) << "a visual with alpha would let a compositor show through";
+        EXPECT_EQ(ContextVisual(attached), XVisualIDFromVisual(childAttributes.visual));
         glfwMakeContextCurrent(attached);
-        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClearColor(1.0f, 0.0f, 1.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glfwSwapBuffers(attached);
         glFinish();
         XSync(host, False);
-        // Raw pixel values: a DirectColor colormap does not change what is read back.
+        // Raw pixel values of the host's window, our child's inside it
         const std::vector<unsigned long> pixels = Pixels(window);
         ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
         for (unsigned long pixel : pixels) ASSERT_EQ(pixel, 0xFF00FFu);
         glfwMakeContextCurrent(nullptr);
         glfwDestroyWindow(attached);
+        XSync(host, False);
+        EXPECT_TRUE(Children(window).empty()) << "our child outlived the GLFW window";
     }
     EXPECT_TRUE(g_events.errors.empty());
 }
@@ -219,11 +270,17 @@ TEST_F(AttachX11Test, EventsOfTheWindowReachTheCallbacks) {
     GLFWwindow* attached = Attach(window);
     ASSERT_NE(attached, nullptr);
 
+    // The child's first size (it is made 1 x 1, then takes the window's)
+    EXPECT_TRUE(PollUntil([] { return g_events.sizeCalls > 0; }));
+    EXPECT_EQ(g_events.width, kWidth);
+    EXPECT_EQ(g_events.height, kHeight);
+
+    // The child follows the window's size, and GLFW's callback the child's
     XResizeWindow(host, window, kWidth + 10, kHeight + 6);
     XSync(host, False);
-    EXPECT_TRUE(PollUntil([] { return g_events.sizeCalls > 0; }));
-    EXPECT_EQ(g_events.width, kWidth + 10);
+    EXPECT_TRUE(PollUntil([] { return g_events.width == kWidth + 10; }));
     EXPECT_EQ(g_events.height, kHeight + 6);
+    EXPECT_EQ(Attributes(glfwGetX11Window(attached)).width, kWidth + 10);
 
     XEvent key;
     std::memset(&key, 0, sizeof(key));
@@ -240,123 +297,104 @@ TEST_F(AttachX11Test, EventsOfTheWindowReachTheCallbacks) {
     button.xbutton.type = ButtonPress;
     button.xbutton.button = Button3;
     button.xbutton.same_screen = True;
-    SendToWindow(window, button, ButtonPressMask);
+    SendToWindow(glfwGetX11Window(attached), button, ButtonPressMask);
     EXPECT_TRUE(PollUntil([] { return g_events.button != -1; }));
     EXPECT_EQ(g_events.button, GLFW_MOUSE_BUTTON_RIGHT);
 }
 
-TEST_F(AttachX11Test, ButtonPressIsLeftToAHostThatHoldsIt) {
-    // X lets one client select ButtonPress; a host that did keeps it, and the
-    // attach selects everything else.
+TEST_F(AttachX11Test, TheHostsWindowKeepsItsOwnEventsAndIcon) {
+    // X lets one client select ButtonPress; a host that did keeps it. On the
+    // host's window the attach selects its size and keys for itself only,
+    // and takes them away again with the GLFW window or its child.
     struct Case {
         const char* name;
         bool hostTakesButtons;
-    } cases[] = {{"host without ButtonPress", false}, {"host holding ButtonPress", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Window window = MakeHostWindow();
-        if (c.hostTakesButtons) XSelectInput(host, window, kHostEvents | ButtonPressMask);
-        XSync(host, False);
-        GLFWwindow* attached = Attach(window);
-        ASSERT_NE(attached, nullptr);
-        const XWindowAttributes attributes = Attributes(window);
-        EXPECT_EQ(attributes.all_event_masks & (KeyPressMask | StructureNotifyMask),
-                  KeyPressMask | StructureNotifyMask);
-        EXPECT_EQ((attributes.your_event_mask & ButtonPressMask) != 0, c.hostTakesButtons);
-        EXPECT_NE(attributes.all_event_masks & ButtonPressMask, 0);
-        glfwDestroyWindow(attached);
-    }
-    EXPECT_TRUE(g_events.errors.empty());
-}
-
-TEST_F(AttachX11Test, DestroyingTheRecordHandsTheWindowBack) {
-    struct Case {
-        const char* name;
         void (*release)(GLFWwindow*);
+        bool terminated;
     } cases[] = {
-        {"glfwDestroyWindow", [](GLFWwindow* window) { glfwDestroyWindow(window); }},
-        {"glfwTerminate", [](GLFWwindow*) { glfwTerminate(); }},
+        {"host without ButtonPress, glfwDestroyWindow", false, [](GLFWwindow* window) { glfwDestroyWindow(window); },
+         false},
+        {"host holding ButtonPress, glfwTerminate", true, [](GLFWwindow*) { glfwTerminate(); }, true},
+        {"host without ButtonPress, glfwEndX11Attachments", false, [](GLFWwindow*) { glfwEndX11Attachments(); },
+         false},
     };
+    const std::vector<long> hostIcon = {1, 1, 0x7F123456};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(glfwInit());
         const Window window = MakeHostWindow();
+        if (c.hostTakesButtons) XSelectInput(host, window, kHostEvents | ButtonPressMask);
+        SetHostIcon(host, window, hostIcon);
+        const long hostEvents = Attributes(window).your_event_mask;
         GLFWwindow* attached = Attach(window);
         ASSERT_NE(attached, nullptr);
-        ASSERT_NE(OthersEvents(window), 0);
+        const Window child = glfwGetX11Window(attached);
+        glfwSetInputMode(attached, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+        SetSmallIcon(attached);
+        XSync(glfwGetX11Display(), False);
+
+        XWindowAttributes attributes = Attributes(window);
+        EXPECT_EQ(attributes.your_event_mask, hostEvents);
+        EXPECT_EQ(OthersEvents(window), StructureNotifyMask | KeyPressMask | KeyReleaseMask);
+        EXPECT_EQ(HostIcon(host, window), hostIcon) << "the attach changed the host's icon";
+        EXPECT_EQ(HostIcon(host, child).size(), 2u + 4u) << "GLFW's icon is not on our child";
+
         c.release(attached);
-        const XWindowAttributes attributes = Attributes(window);
+        XSync(host, False);
+        attributes = Attributes(window);
         EXPECT_EQ(attributes.map_state, IsViewable);
         EXPECT_EQ(attributes.width, kWidth);
+        EXPECT_EQ(attributes.your_event_mask, hostEvents);
         EXPECT_EQ(OthersEvents(window), 0) << "the attach's events are still selected";
+        EXPECT_EQ(HostIcon(host, window), hostIcon);
+        EXPECT_TRUE(Children(window).empty()) << "our child is still there";
+        if (!c.terminated) glfwTerminate();
     }
-}
-
-// The window's _NET_WM_ICON as the host reads it: empty when there is none.
-std::vector<long> HostIcon(Display* host, Window window) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* value = nullptr;
-    std::vector<long> icon;
-    XGetWindowProperty(host, window, XInternAtom(host, "_NET_WM_ICON", False), 0, 1 << 20, False, AnyPropertyType,
-                       &type, &format, &count, &after, &value);
-    if (value != nullptr && format == 32) icon.assign(reinterpret_cast<long*>(value), reinterpret_cast<long*>(value) + count);
-    if (value != nullptr) XFree(value);
-    return icon;
-}
-
-void SetHostIcon(Display* host, Window window, const std::vector<long>& icon) {
-    XChangeProperty(host, window, XInternAtom(host, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));
-    XSync(host, False);
-}
-
-void SetSmallIcon(GLFWwindow* window) {
-    unsigned char pixels[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 9};
-    const GLFWimage image = {2, 2, pixels};
-    glfwSetWindowIcon(window, 1, &image);
-}
-
-TEST_F(AttachX11Test, HandBackPutsTheHostsIconBack) {
-    const std::vector<long> hostIcon = {1, 1, 0x7F123456};
-    struct Case {
-        const char* name;
-        void (*release)(GLFWwindow*);
-        bool stillAttached;
-    } cases[] = {
-        {"glfwDestroyWindow", [](GLFWwindow* window) { glfwDestroyWindow(window); }, false},
-        {"glfwTerminate", [](GLFWwindow*) { glfwTerminate(); }, false},
-        {"glfwHandBackX11Windows", [](GLFWwindow*) { glfwHandBackX11Windows(); }, true},
-    };
-    for (const Case& c : cases) {
-        for (bool hostHasIcon : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (hostHasIcon ? ", the host's own icon" : ", no icon"));
-            ASSERT_TRUE(glfwInit());
-            const Window window = MakeHostWindow();
-            if (hostHasIcon) SetHostIcon(host, window, hostIcon);
-            GLFWwindow* attached = Attach(window);
-            ASSERT_NE(attached, nullptr);
-            SetSmallIcon(attached);
-            SetSmallIcon(attached);  // the second change keeps the first saved icon
-            XSync(glfwGetX11Display(), False);
-            EXPECT_EQ(HostIcon(host, window).size(), 2u + 4u) << "GLFW's icon is not there";
-            c.release(attached);
-            EXPECT_EQ(HostIcon(host, window), hostHasIcon ? hostIcon : std::vector<long>());
-            EXPECT_EQ(OthersEvents(window) != 0, c.stillAttached);
-            if (c.stillAttached) glfwDestroyWindow(attached);
-        }
-    }
-    glfwHandBackX11Windows();  // after glfwTerminate: nothing to do, and no error
+    ASSERT_TRUE(glfwInit());  // TearDown terminates it
+    glfwEndX11Attachments();  // nothing attached: nothing to do, and no error
     EXPECT_TRUE(g_events.errors.empty());
 }
 
-TEST_F(AttachX11Test, RootWindowGetsNoIcon) {
-    GLFWwindow* attached = Attach(DefaultRootWindow(host));
+TEST_F(AttachX11Test, RootWindowIsDrawnIntoDirectlyAndGetsNoIcon) {
+    const Window root = DefaultRootWindow(host);
+    const std::vector<Window> before = Children(root);
+    GLFWwindow* attached = Attach(root);
     ASSERT_NE(attached, nullptr);
+    EXPECT_EQ(glfwGetX11Window(attached), root);
+    EXPECT_EQ(Children(root), before) << "a child over the root would be a top-level window";
     SetSmallIcon(attached);
     XSync(glfwGetX11Display(), False);
-    EXPECT_TRUE(HostIcon(host, DefaultRootWindow(host)).empty());
+    EXPECT_TRUE(HostIcon(host, root).empty());
+    glfwDestroyWindow(attached);
+}
+
+TEST_F(AttachX11Test, TheChildNeverGrowsBeyondWhatGlCanDraw) {
+    const Window window = MakeHostWindow();
+    GLFWwindow* attached = Attach(window);
+    ASSERT_NE(attached, nullptr);
+    glfwMakeContextCurrent(attached);
+    GLint dims[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    ASSERT_GT(dims[0], 0);
+    glfwMakeContextCurrent(nullptr);
+    const Window child = glfwGetX11Window(attached);
+    struct Case {
+        int width, height, expectedWidth, expectedHeight;
+    } cases[] = {
+        {dims[0] + 100, 40, dims[0], 40},
+        {40, dims[1] + 100, 40, dims[1]},
+        {32767, 32767, dims[0], dims[1]},
+        {50, 30, 50, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        XResizeWindow(host, window, c.width, c.height);
+        XSync(host, False);
+        EXPECT_TRUE(PollUntil([&] {
+            const XWindowAttributes attributes = Attributes(child);
+            return attributes.width == c.expectedWidth && attributes.height == c.expectedHeight;
+        }));
+    }
     glfwDestroyWindow(attached);
 }
 
@@ -376,6 +414,7 @@ TEST_F(AttachX11Test, AVanishedWindowDoesNotEndTheProcess) {
     }
     glfwSetWindowIcon(attached, 0, nullptr);
     glfwMakeContextCurrent(nullptr);
+    glfwEndX11Attachments();
     glfwDestroyWindow(attached);
     XSync(glfwGetX11Display(), False);
     EXPECT_TRUE(g_hostErrors.empty()) << "an error about the vanished window reached the earlier handler";
@@ -408,6 +447,7 @@ TEST_F(AttachX11Test, WindowsThatCannotBeDrawnIntoAreRefused) {
         EXPECT_EQ(g_events.errors, std::vector<int>{GLFW_PLATFORM_ERROR});
     }
     EXPECT_EQ(OthersEvents(inputOnly), 0);
+    EXPECT_TRUE(Children(inputOnly).empty());
     XFreePixmap(host, pixmap);
 }
 
@@ -421,6 +461,7 @@ TEST_F(AttachX11Test, ShareWindowWithoutContextIsRefused) {
     EXPECT_EQ(Attach(window, noContext), nullptr);
     EXPECT_EQ(g_events.errors, std::vector<int>{GLFW_NO_WINDOW_CONTEXT});
     EXPECT_EQ(OthersEvents(window), 0) << "the refused attach touched the window";
+    EXPECT_TRUE(Children(window).empty()) << "the refused attach left a child";
 
     // With a share window that has a context, the attach works.
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);

@@ -26,8 +26,9 @@ HOST_GREEN = (0, 255, 0)    # the preview area before anyone draws into it
 class FakeHost:
     """tests/preview/fake_host_x11 on the desktop, driven through its standard input."""
 
-    def __init__(self, desktop, take_buttons=False, preview=PREVIEW):
+    def __init__(self, desktop, take_buttons=False, preview=PREVIEW, argb=False):
         args = [linux_program("fake_host_x11")] + (["--take-buttons"] if take_buttons else [])
+        args += ["--argb"] if argb else []
         args += [str(v) for v in SCREEN + preview]
         self.process = desktop.start(args, stdin=subprocess.PIPE, bufsize=1)
         self.ids = {}

@@ -132,12 +132,12 @@ class PreviewRun:
     """fake_host_win32.exe starting Corvelle.scr /p through msgbox_runner.exe;
     their shared standard output is read by a thread."""
 
-    def __init__(self, test):
+    def __init__(self, test, window="{preview}"):
         self.test = test
         self.desktop = test.desktop
         self.process = subprocess.Popen(
             ["wine", windows_program("fake_host_win32.exe"), windows_program("msgbox_runner.exe"),
-             "--timeout", "180", windows_program(), "/p", "{preview}"],
+             "--timeout", "180", windows_program(), "/p", window],
             env=test.wine.env(), stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
             text=True, bufsize=1)
         self.lines = []
@@ -217,8 +217,8 @@ class HostStartsThePreviewTest(WineTestCase):
         for name in ("fake_host_win32.exe", "msgbox_runner.exe", "Corvelle.scr"):
             harness.require_file(self, windows_program(name))
 
-    def start(self):
-        run = PreviewRun(self)
+    def start(self, window="{preview}"):
+        run = PreviewRun(self, window)
         self.addCleanup(run.close)
         first = run.wait_line(lambda line: line.startswith("preview "), RUN_TIMEOUT)
         self.assertIsNotNone(first)
@@ -257,6 +257,21 @@ class HostStartsThePreviewTest(WineTestCase):
         self.assertChecksPassed(run.lines)
         self.assertEqual(run.boxes(), [])
         self.assertEqual(code, 0, run.lines[-12:])
+
+    def test_handles_no_preview_may_take_are_refused(self):
+        # "/p" naming the desktop window used to make a visible top-level
+        # window that outlived the host. It is refused as a handle that is no
+        # window: GLFW's reason, "Failed to open window", exit code 0. (A
+        # window of the screensaver's own process, the other refused handle,
+        # is checked in attach_window_test.exe: its number is not known
+        # before the screensaver starts.)
+        run = self.start("{desktop}")
+        self.assertEqual(run.wait_for_exit(RUN_TIMEOUT), "exit\t0", run.lines[-8:])
+        boxes = run.boxes()
+        self.assertEqual(len(boxes), 2, boxes)
+        self.assertEqual(boxes[0][0], "Error")
+        self.assertEqual(boxes[1], ("Debug", "Failed to open window"))
+        self.assertEqual(run.finish(), 0, run.lines[-12:])
 
     def test_stops_when_the_host_window_or_process_goes(self):
         for command in ("destroy", "exit"):

@@ -13,6 +13,7 @@
 #include "app/scene.h"
 #include "math/glfw_frame_info.h"
 #include "picture/png_file.h"
+#include "platform/standard_descriptors_linux.h"
 #include "tools/scene-window/scene_window.h"
 #include "tools/tool-options/tool_options.h"
 
@@ -45,6 +46,8 @@ void ReportGlfwError(int, const char* description) { std::fprintf(stderr, "corve
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed standard descriptor would be the next file or X connection opened.
+    platform::OpenClosedStandardDescriptors();
     Options options;
     if (!ParseOptions(argc, argv, &options)) return 2;
 

@@ -3,9 +3,12 @@
 // Loads an OBJ model through the screensaver's loader, with the MTL file
 // standing in for the library that every "mtllib" line loads, and writes the
 // result as JSON. The loader's progress report goes to standard output.
+// Names in it (the loader's) and in objl-dump's own messages (file names)
+// have their control bytes escaped, as the screensaver's messages do.
 // Exit status: 0 when the load succeeded, 1 when it failed, 2 on bad usage, on
 // an input that is not a readable regular file of at most 256 MB, or on an
-// output that cannot be written.
+// output that cannot be written (the JSON file, or the progress report on a
+// full disk).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +24,8 @@
 #include <vector>
 
 #include "objl/model_loader.h"
+#include "platform/escape_control_bytes.h"
+#include "platform/standard_descriptors_linux.h"
 #include "tools/objl-dump/model_json.h"
 
 namespace {
@@ -106,13 +111,51 @@ bool ReadFile(const std::string& path, std::string& text, std::string& why) {
     return ok;
 }
 
+// Standard output, written with write(2): the first failed write (a full
+// disk, a closed pipe) stops all further output and keeps its errno.
+class ReportBuffer : public std::streambuf {
+public:
+    ~ReportBuffer() override { sync(); }
+    int error() const { return error_; }
+
+protected:
+    int overflow(int c) override {
+        if (sync() != 0) return traits_type::eof();
+        if (c != traits_type::eof()) {
+            buffer_[0] = static_cast<char>(c);
+            setp(buffer_, buffer_ + sizeof buffer_);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override {
+        const char* next = pbase();
+        while (error_ == 0 && next < pptr()) {
+            const ssize_t written = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(pptr() - next));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) {
+                error_ = written < 0 ? errno : EIO;
+                break;
+            }
+            next += written;
+        }
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return error_ == 0 ? 0 : -1;
+    }
+
+private:
+    char buffer_[1 << 16];
+    int error_ = 0;
+};
+
 int CannotRead(const std::string& path, const std::string& why) {
-    std::cerr << "objl-dump: cannot read " << path << ": " << why << "\n";
+    std::cerr << "objl-dump: cannot read " << platform::EscapeControlBytes(path) << ": " << why << "\n";
     return 2;
 }
 
-int CannotWrite(const std::string& path) {
-    std::cerr << "objl-dump: cannot write " << path << ": " << std::strerror(errno) << "\n";
+int CannotWrite(const std::string& what, int error) {
+    std::cerr << "objl-dump: cannot write " << what << ": " << std::strerror(error) << "\n";
     return 2;
 }
 
@@ -122,20 +165,27 @@ int Dump(const Arguments& args) {
     if (!ReadFile(args.materials, materials, why)) return CannotRead(args.materials, why);
 
     objl::ModelLoader loader;
-    const objl::LoadResult result = loader.loadFromTexts(model, materials, std::cout);
-    std::cout.flush();
+    ReportBuffer reportBuffer;
+    std::ostream report(&reportBuffer);
+    const objl::LoadResult result = loader.loadFromTexts(model, materials, report);
+    report.flush();
+    if (reportBuffer.error() != 0) return CannotWrite("the progress report", reportBuffer.error());
 
+    const std::string outName = platform::EscapeControlBytes(args.out);
     std::ofstream out(args.out, std::ios::binary);
-    if (!out) return CannotWrite(args.out);
+    if (!out) return CannotWrite(outName, errno);
     WriteModelJson(out, loader, result);
     out.close();
-    if (!out) return CannotWrite(args.out);
+    if (!out) return CannotWrite(outName, errno);
     return result.ok ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed standard descriptor would be the next file opened, and the
+    // progress report would go into it.
+    platform::OpenClosedStandardDescriptors();
     Arguments args;
     if (!ParseArguments(argc, argv, args)) {
         std::cerr << kUsage;
