@@ -12,6 +12,7 @@ GLFWMonitorCovers::GLFWMonitorCovers(GLFWwindow* hearts)
     : hearts(hearts), heartsMonitor(glfwGetWindowMonitor(hearts)), monitorsChanged(false), heartsMonitorLeft(false) {
     g_monitorCovers = this;
     glfwSetMonitorCallback(OnMonitor);
+    platform::NoticeMonitorChanges();  // its first call notes the monitors as they are now
     CoverUncoveredMonitors();
 }
 

@@ -3,8 +3,8 @@
 #include <GLFW/glfw3.h>
 
 #include "app/command_line.h"
-#include "app/glfw_screensaver.h"
 #include "app/glfw_monitor_covers.h"
+#include "app/glfw_screensaver.h"
 #include "app/scene.h"
 #include "app/screensaver_main.h"
 #include "math/glfw_frame_info.h"

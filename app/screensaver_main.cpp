@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/glfw_monitor_covers.h"
 #include "app/glfw_screensaver.h"
 #include "app/main_loop.h"
-#include "app/glfw_monitor_covers.h"
 #include "ui/about_window.h"
 
 CCommandLine* g_commandLine = nullptr;

@@ -115,8 +115,9 @@ GLFWwindow* AttachPreviewWindow(NativeWindow window);
 // Windows), but Wine 8 changes its list of monitors without sending
 // WM_DISPLAYCHANGE: on Windows this compares the system's monitors with those
 // seen before, at most once a second, and on a difference has GLFW read them
-// again (its callback then runs inside this call). Nothing on Linux. Called
-// after every event poll of the full-screen modes.
+// again (its callback then runs inside this call); the first call only notes
+// the monitors as they are. Nothing on Linux. Called when the full-screen
+// modes cover the other monitors, then after every event poll.
 void NoticeMonitorChanges();
 
 // ---------------------------------------------------------------------------
