@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include "app/command_line.h"
+#include "app/glfw_monitor_covers.h"
 #include "app/glfw_screensaver.h"
 #include "app/scene.h"
 #include "app/screensaver_main.h"
@@ -22,6 +23,7 @@ void RunMainLoop() {
         UpdateFrame();
         glfwSwapBuffers(window);
         glfwPollEvents();  // key and mouse-button events end the process in here
+        if (g_monitorCovers) g_monitorCovers->ApplyMonitorChanges();  // full screen: monitors that came or went
         // Kept on purpose, though it cannot fire while the key callback ends the
         // process at every key press: the loop's own stop on Escape does not
         // depend on which callbacks are installed.

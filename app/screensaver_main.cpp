@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/glfw_monitor_covers.h"
 #include "app/glfw_screensaver.h"
 #include "app/main_loop.h"
 #include "ui/about_window.h"
@@ -26,7 +27,11 @@ int RunChosenMode(platform::ModuleInstance instance, int showCommand) {
 
     const auto screensaver = std::make_unique<GLFWScreensaver>(g_commandLine);
     g_screensaver = screensaver.get();
+    // Full screen: black over every monitor but the hearts' own.
+    std::unique_ptr<GLFWMonitorCovers> covers;
+    if (mode == FullScreen || mode == NoSwitch) covers = std::make_unique<GLFWMonitorCovers>(screensaver->window);
     RunMainLoop();
+    covers.reset();
     g_screensaver = nullptr;
     return 0;
 }

@@ -108,6 +108,19 @@ bool IsPreviewWindowEnabled(NativeWindow window);
 GLFWwindow* AttachPreviewWindow(NativeWindow window);
 
 // ---------------------------------------------------------------------------
+// Monitors.
+
+// Makes sure GLFW's monitor callback hears of a monitor that came or went.
+// GLFW learns of it from the system (RandR events on X11, WM_DISPLAYCHANGE on
+// Windows), but Wine 8 changes its list of monitors without sending
+// WM_DISPLAYCHANGE: on Windows this compares the system's monitors with those
+// seen before, at most once a second, and on a difference has GLFW read them
+// again (its callback then runs inside this call); the first call only notes
+// the monitors as they are. Nothing on Linux. Called when the full-screen
+// modes cover the other monitors, then after every event poll.
+void NoticeMonitorChanges();
+
+// ---------------------------------------------------------------------------
 // The desktop.
 
 // Opens a URL with the desktop's default handler without waiting for it;

@@ -196,6 +196,12 @@ GLFWwindow* AttachPreviewWindow(NativeWindow window) {
 }
 
 // ---------------------------------------------------------------------------
+// Monitors: GLFW selects RandR's screen-change events and reads the outputs
+// again on each, so its monitor callback needs no help here.
+
+void NoticeMonitorChanges() {}
+
+// ---------------------------------------------------------------------------
 // The desktop.
 
 bool OpenUrl(const char* url) {

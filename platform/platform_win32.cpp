@@ -4,7 +4,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 
 #include <GLFW/glfw3.h>
@@ -125,6 +127,51 @@ bool GetWindowClientSize(NativeWindow window, int* width, int* height) {
 bool IsPreviewWindowEnabled(NativeWindow window) { return Win32KeepPreviewShown(reinterpret_cast<HWND>(window)); }
 
 GLFWwindow* AttachPreviewWindow(NativeWindow window) { return Win32AttachWindow(reinterpret_cast<HWND>(window)); }
+
+// ---------------------------------------------------------------------------
+// Monitors.
+
+static BOOL CALLBACK AddMonitorRect(HMONITOR, HDC, LPRECT rect, LPARAM list) {
+    reinterpret_cast<std::vector<RECT>*>(list)->push_back(*rect);
+    return TRUE;
+}
+
+// GLFW's hidden helper window of this thread (class "GLFW30", title "GLFW
+// message window"): on WM_DISPLAYCHANGE it reads the monitors again and
+// calls the monitor callback for each that came or went.
+static BOOL CALLBACK FindGlfwHelper(HWND window, LPARAM found) {
+    wchar_t className[16] = {0};
+    wchar_t title[32] = {0};
+    GetClassNameW(window, className, 16);
+    GetWindowTextW(window, title, 32);
+    if (std::wcscmp(className, L"GLFW30") == 0 && std::wcscmp(title, L"GLFW message window") == 0) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void NoticeMonitorChanges() {
+    static ULONGLONG lastLook = 0;
+    static std::vector<RECT> seen;
+    static bool first = true;
+    const ULONGLONG now = GetTickCount64();
+    if (!first && now - lastLook < 1000) return;
+    lastLook = now;
+
+    std::vector<RECT> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitorRect, reinterpret_cast<LPARAM>(&monitors));
+    const bool changed = !first && (monitors.size() != seen.size() ||
+                                    !std::equal(monitors.begin(), monitors.end(), seen.begin(),
+                                                [](const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }));
+    first = false;
+    seen.swap(monitors);
+    if (!changed) return;
+
+    HWND helper = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindGlfwHelper, reinterpret_cast<LPARAM>(&helper));
+    if (helper != nullptr) SendMessageW(helper, WM_DISPLAYCHANGE, 0, 0);
+}
 
 // ---------------------------------------------------------------------------
 // The desktop.

@@ -18,6 +18,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xvfb import Xvfb  # noqa: E402
+from xorg import Xorg  # noqa: E402
 
 SOURCE_DIR = os.environ.get("CORVELLE_SOURCE_DIR") or os.path.abspath(
     os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -66,11 +67,12 @@ def stop(process):
 
 
 class Desktop:
-    """A private Xvfb server and the tools that look at and poke its windows."""
+    """A private Xvfb server (or another X server of the same interface, such
+    as xorg.Xorg) and the tools that look at and poke its windows."""
 
-    def __init__(self, width=320, height=240, server_args=()):
-        self.server = Xvfb(width, height, extra_args=server_args)
-        self.size = (width, height)
+    def __init__(self, width=320, height=240, server_args=(), server=None):
+        self.server = server or Xvfb(width, height, extra_args=server_args)
+        self.size = server.size if server else (width, height)
 
     def __enter__(self):
         self.server.start()

@@ -16,6 +16,11 @@
  *   x11_probe set-icon WINDOW SEED sets a 2x2 _NET_WM_ICON made from SEED
  *   x11_probe iconify WINDOW       does what a window manager does to iconify a
  *                                  window: WM_STATE IconicState, then unmaps it
+ *   x11_probe iconic WINDOW        exit 0 when the window's WM_STATE says
+ *                                  IconicState, 1 otherwise
+ *   x11_probe focus                prints the top-level window (a child of the
+ *                                  root) that holds the input focus, in decimal;
+ *                                  0 for none, the root or PointerRoot
  *
  * WINDOW is decimal or 0x-prefixed hexadecimal. Exit 1 when the window does not
  * exist, 2 on bad usage or no display.
@@ -135,6 +140,40 @@ static int iconify(Display *display, Window window) {
     return 0;
 }
 
+static int iconic(Display *display, Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *value = NULL;
+    XSetErrorHandler(ignore_errors);
+    const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+    if (XGetWindowProperty(display, window, wm_state, 0, 2, False, wm_state, &type, &format, &count, &after,
+                           &value) != Success) {
+        return 1;
+    }
+    const int result = (type == wm_state && format == 32 && count >= 1 && ((long *)value)[0] == IconicState) ? 0 : 1;
+    if (value) XFree(value);
+    return result;
+}
+
+static int focus(Display *display) {
+    Window window = None, root = DefaultRootWindow(display);
+    int revert = 0;
+    XGetInputFocus(display, &window, &revert);
+    /* Climb to the child of the root. */
+    while (window != None && window != PointerRoot && window != root) {
+        Window parent = None, ignored = None, *children = NULL;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &ignored, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        if (parent == root) break;
+        window = parent;
+    }
+    if (window == PointerRoot || window == root) window = None;
+    printf("%lu\n", (unsigned long)window);
+    return 0;
+}
+
 static int viewable(Display *display, Window window) {
     XWindowAttributes attributes;
     XSetErrorHandler(ignore_errors);
@@ -145,7 +184,7 @@ static int viewable(Display *display, Window window) {
 int main(int argc, char **argv) {
     if (argc < 2) {
         fprintf(stderr, "usage: x11_probe close WINDOW | cursor-hidden | viewable WINDOW | cursor-at X Y |"
-                        " icon WINDOW | set-icon WINDOW SEED | iconify WINDOW\n");
+                        " icon WINDOW | set-icon WINDOW SEED | iconify WINDOW | iconic WINDOW | focus\n");
         return 2;
     }
     Display *display = XOpenDisplay(NULL);
@@ -168,6 +207,10 @@ int main(int argc, char **argv) {
         result = set_icon(display, (Window)strtoul(argv[2], NULL, 0), strtoul(argv[3], NULL, 0));
     } else if (strcmp(argv[1], "iconify") == 0 && argc == 3) {
         result = iconify(display, (Window)strtoul(argv[2], NULL, 0));
+    } else if (strcmp(argv[1], "iconic") == 0 && argc == 3) {
+        result = iconic(display, (Window)strtoul(argv[2], NULL, 0));
+    } else if (strcmp(argv[1], "focus") == 0 && argc == 2) {
+        result = focus(display);
     } else {
         fprintf(stderr, "x11_probe: unknown command\n");
     }

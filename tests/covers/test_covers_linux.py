@@ -1,0 +1,20 @@
+"""corvelle /s on two heads: hearts on the primary, black on the other (covers_checks.py)."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import covers_checks  # noqa: E402
+import harness  # noqa: E402  (covers_checks put tests/support on the path)
+
+
+class LinuxCoversTest(covers_checks.CoversTestCase):
+    def setUp(self):
+        harness.require_file(self, harness.linux_program())
+        super().setUp()
+
+    def start(self, *args):
+        return self.desktop.start([harness.linux_program()] + list(args))
+
+
+if __name__ == "__main__":
+    harness.main()
