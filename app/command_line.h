@@ -10,6 +10,7 @@ enum ScreensaverMode : std::int32_t {
     FullScreen = 1,  // "/s"
     Configure = 2,   // "/c": the About window
     NoSwitch = 3,    // nothing recognised: full screen
+    Windowed = 4,    // the Linux program's --window: a normal 800 x 600 window
 };
 
 class CCommandLine {
@@ -21,6 +22,7 @@ public:
 
     ScreensaverMode mode;
     platform::NativeWindow parentWindow;
+    double frameDelaySeconds = 0.0;  // waited after every frame (the Linux program's --delay)
 };
 
 // Reads a decimal number as atoi does (leading white space, a sign, digits),
