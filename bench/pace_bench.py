@@ -15,7 +15,7 @@ private Xvfb screen, under Mesa's llvmpipe:
   screensaver's process over the same wall time (the X server's own work is
   not counted).
 
-Usage: pace_bench.py [--seconds N] [--warm-up N] [--previous COMMIT]
+Usage: pace_bench.py [--seconds N] [--warm-up N] [--previous COMMIT] [--only TEXT]
 """
 import argparse
 import glob
@@ -87,17 +87,22 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS
 
 
-def find_pid(marker, exclude=()):
-    """The process whose command line contains `marker` (the Windows program runs in a Wine process)."""
+def find_pid(program, wine_prefix):
+    """The Wine process that runs `program` (its command line starts with the
+    program's path) in our own prefix: other programs on the machine may run
+    a Corvelle.scr of their own."""
+    wanted = ("WINEPREFIX=%s" % wine_prefix).encode()
     for entry in os.listdir("/proc"):
-        if not entry.isdigit() or int(entry) in exclude:
+        if not entry.isdigit():
             continue
         try:
             with open("/proc/%s/cmdline" % entry, "rb") as f:
-                command = f.read().replace(b"\0", b" ").decode(errors="replace")
+                command = f.read().split(b"\0")[0].decode(errors="replace")
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                environment = f.read().split(b"\0")
         except OSError:
             continue
-        if marker in command and "fake_host" not in command and "msgbox" not in command:
+        if command == program and wanted in environment:
             return int(entry)
     return None
 
@@ -177,8 +182,6 @@ def run_wine_row(program, size, args):
     """Corvelle.scr /p in fake_host_win32.exe's preview window, resized to `size`, under Wine."""
     with Desktop(640, 480) as desktop, WinePrefix(desktop) as prefix, \
             tempfile.TemporaryDirectory() as hud_dir:
-        name = os.path.basename(program)
-
         def start():
             host = subprocess.Popen(["wine", os.path.join(WINDOWS, "bin", "fake_host_win32.exe"), program, "/p",
                                      "{preview}"], env=prefix.env(**hud_env(hud_dir)), stdin=subprocess.PIPE,
@@ -190,7 +193,7 @@ def run_wine_row(program, size, args):
             host.stdin.flush()
             return [host]
 
-        return measure(start, lambda processes: find_pid(name, exclude=(processes[0].pid,)), args, hud_dir)
+        return measure(start, lambda processes: find_pid(program, prefix.path), args, hud_dir)
 
 
 def main():
@@ -198,6 +201,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=10, help="measured seconds of each run")
     parser.add_argument("--warm-up", type=float, default=3, help="seconds before measuring")
     parser.add_argument("--previous", help="the commit of the previous build (default: before the pacer)")
+    parser.add_argument("--only", help="only the rows whose title contains this text")
     args = parser.parse_args()
 
     commit = git("rev-parse", args.previous) if args.previous else previous_commit()
@@ -227,6 +231,8 @@ def main():
     ]
     print("  %-30s %14s %14s %14s %14s" % ("", "frames/s now", "before", "cores now", "before"))
     for title, run, with_previous in rows:
+        if args.only and args.only not in title:
+            continue
         if run is None:
             now = run_wine_row(current_windows, (300, 200), args)
             before = run_wine_row(previous_windows, (300, 200), args)
