@@ -10,6 +10,7 @@ enum ScreensaverMode : std::int32_t {
     FullScreen = 1,  // "/s"
     Configure = 2,   // "/c": the About window
     NoSwitch = 3,    // nothing recognised: full screen
+    Windowed = 4,    // the Linux program's --window: a normal 800 x 600 window
 };
 // The modes keep these numbers, checked where they are written.
 static_assert(Preview == 0 && FullScreen == 1 && Configure == 2 && NoSwitch == 3, "the modes' numbers are fixed");
@@ -23,6 +24,7 @@ public:
 
     ScreensaverMode mode;
     platform::NativeWindow parentWindow;
+    double frameDelaySeconds = 0.0;  // waited after every frame (the Linux program's --delay)
 };
 
 // Reads a decimal number as atoi does (leading white space, a sign, digits),

@@ -36,6 +36,9 @@ void GLFWScreensaver::ChooseWindowSize() {
     int height = 0;
     if (commandLine->mode == Preview) {
         if (!platform::GetWindowClientSize(commandLine->parentWindow, &width, &height)) width = height = 0;
+    } else if (commandLine->mode == Windowed) {
+        width = kWindowedWidth;
+        height = kWindowedHeight;
     } else if (GetWindowsVersion() >= 60) {
         width = GetPrimaryVideoModeSize(0);
         height = GetPrimaryVideoModeSize(1);
@@ -67,7 +70,8 @@ void GLFWScreensaver::OpenWindow() {
     if (commandLine->mode == Preview) {
         window = platform::AttachPreviewWindow(commandLine->parentWindow);
     } else {
-        window = glfwCreateWindow(windowWidth, windowHeight, "Corvelle Screensaver", glfwGetPrimaryMonitor(), nullptr);
+        GLFWmonitor* monitor = commandLine->mode == Windowed ? nullptr : glfwGetPrimaryMonitor();
+        window = glfwCreateWindow(windowWidth, windowHeight, "Corvelle Screensaver", monitor, nullptr);
     }
     if (window == nullptr) FailStartUp("Failed to open window");
 
@@ -93,7 +97,7 @@ void GLFWScreensaver::InitGlState() {
     glDisable(GL_LINE_SMOOTH);
     glDisable(GL_POLYGON_SMOOTH);
     SetSwapInterval(true);
-    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+    if (commandLine->mode != Windowed) glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
 }
 
 int GLFWScreensaver::GetPrimaryVideoModeSize(int which) {

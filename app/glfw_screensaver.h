@@ -36,6 +36,10 @@ public:
     CCommandLine* commandLine;
 };
 
+// The size of the --window window (resizable, GLFW's default).
+const int kWindowedWidth = 800;
+const int kWindowedHeight = 600;
+
 // Sets windowWidth, windowHeight and windowAspect together.
 void SetWindowSize(int width, int height);
 

@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include "app/command_line.h"
+#include "app/frame_pacer.h"
 #include "app/glfw_monitor_covers.h"
 #include "app/glfw_screensaver.h"
 #include "app/scene.h"
@@ -15,20 +16,43 @@ void UpdateFrame() {
     RenderScene();
 }
 
+// The loop's own checks, after every frame and between the pacer's waits.
+static bool ShouldStop(GLFWwindow* window) {
+    // Kept on purpose, though it cannot fire while the key callback ends the
+    // process at every key press: the loop's own stop on Escape does not
+    // depend on which callbacks are installed.
+    if (glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS) return true;
+    if (glfwWindowShouldClose(window)) return true;
+    return g_commandLine->mode == Preview && !platform::IsPreviewWindowEnabled(g_commandLine->parentWindow);
+}
+
+// Full screen: covers for the monitors that came or went since the last look.
+static void FollowMonitorChanges() {
+    if (g_monitorCovers != nullptr) g_monitorCovers->ApplyMonitorChanges();
+}
+
+// The primary monitor's refresh rate; 0 when unknown (the pacer takes 60 Hz).
+static int PrimaryRefreshRate() {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    return mode != nullptr ? mode->refreshRate : 0;
+}
+
 void RunMainLoop() {
     InitScene();
     GLFWwindow* window = g_screensaver->window;
-    bool keepRunning = true;
+    // Waits handle events, so a key or a mouse button ends the process at
+    // once (in the callbacks) while the pacer waits.
+    platform::UseFineTimer();
+    FramePacer pacer(PrimaryRefreshRate(), g_commandLine->frameDelaySeconds, glfwGetTime, [window](double seconds) {
+        glfwWaitEventsTimeout(seconds);
+        FollowMonitorChanges();
+        return !ShouldStop(window);
+    });
     do {
         UpdateFrame();
         glfwSwapBuffers(window);
         glfwPollEvents();  // key and mouse-button events end the process in here
-        if (g_monitorCovers) g_monitorCovers->ApplyMonitorChanges();  // full screen: monitors that came or went
-        // Kept on purpose, though it cannot fire while the key callback ends the
-        // process at every key press: the loop's own stop on Escape does not
-        // depend on which callbacks are installed.
-        if (glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS) keepRunning = false;
-        if (glfwWindowShouldClose(window)) keepRunning = false;
-        if (g_commandLine->mode == Preview && !platform::IsPreviewWindowEnabled(g_commandLine->parentWindow)) break;
-    } while (keepRunning);
+        FollowMonitorChanges();
+    } while (!ShouldStop(window) && pacer.FinishFrame());
 }

@@ -1,4 +1,6 @@
-// Frames back to back, paced by the buffer swap, until the screensaver stops.
+// Frames one per display refresh (app/frame_pacer.h: the buffer swap paces
+// them where it waits for the display, the pacer where it does not) until
+// the screensaver stops.
 #pragma once
 
 void RunMainLoop();

@@ -38,8 +38,11 @@ int RunChosenMode(platform::ModuleInstance instance, int showCommand) {
 
 }  // namespace
 
-int ScreensaverMain(const char* commandLine, platform::ModuleInstance instance, int showCommand) {
+int ScreensaverMain(const char* commandLine, platform::ModuleInstance instance, int showCommand,
+                    const ScreensaverExtras& extras) {
     const auto switches = std::make_unique<CCommandLine>(commandLine);
+    if (extras.windowed) switches->mode = Windowed;
+    switches->frameDelaySeconds = extras.frameDelaySeconds;
     g_commandLine = switches.get();
     const int result = RunChosenMode(instance, showCommand);
     g_commandLine = nullptr;

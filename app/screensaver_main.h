@@ -12,4 +12,11 @@ class GLFWScreensaver;
 extern CCommandLine* g_commandLine;
 extern GLFWScreensaver* g_screensaver;
 
-int ScreensaverMain(const char* commandLine, platform::ModuleInstance instance, int showCommand);
+// What the Linux program's own options ask on top of the switches.
+struct ScreensaverExtras {
+    bool windowed = false;          // --window: a normal window instead of the switches' mode
+    double frameDelaySeconds = 0.0; // --delay: waited after every frame
+};
+
+int ScreensaverMain(const char* commandLine, platform::ModuleInstance instance, int showCommand,
+                    const ScreensaverExtras& extras = ScreensaverExtras());

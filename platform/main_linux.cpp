@@ -14,10 +14,17 @@
 #include "platform/standard_descriptors_linux.h"
 #include "platform/program_options.h"
 
+// Our own options (--window, --delay and its value) are left out: they go
+// to ScreensaverMain as ScreensaverExtras.
 static std::string JoinArguments(int argc, char** argv) {
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
-        if (i > 1) commandLine += ' ';
+        if (platform::IsDaemonSwitch(argv[i], "window")) continue;
+        if (platform::IsDaemonSwitch(argv[i], "delay")) {
+            ++i;
+            continue;
+        }
+        if (!commandLine.empty()) commandLine += ' ';
         commandLine += argv[i];
     }
     return commandLine;
@@ -38,17 +45,23 @@ static std::string DaemonCommandLine(const platform::DaemonSwitches& daemon) {
     return "/p " + std::to_string(window);
 }
 
+// --window opens a normal window unless a daemon switch names a window to
+// draw into; --delay applies to every mode.
 static int RunScreensaver(int argc, char** argv) {
+    const platform::ProgramOptions options = platform::ReadProgramOptions(argc, argv);
+    ScreensaverExtras extras;
+    extras.frameDelaySeconds = static_cast<double>(options.delayMicroseconds) / 1e6;
     const platform::DaemonSwitches daemon =
         platform::ReadDaemonSwitches(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     if (daemon.target == platform::DaemonTarget::Absent) {
-        return ScreensaverMain(JoinArguments(argc, argv).c_str(), nullptr, 0);
+        extras.windowed = options.windowed;
+        return ScreensaverMain(JoinArguments(argc, argv).c_str(), nullptr, 0, extras);
     }
 
     const std::string commandLine = DaemonCommandLine(daemon);
     if (commandLine.empty()) return 0;
     platform::ExemptFromSingleInstanceMarker();
-    return ScreensaverMain(commandLine.c_str(), nullptr, 0);
+    return ScreensaverMain(commandLine.c_str(), nullptr, 0, extras);
 }
 
 int main(int argc, char** argv) {

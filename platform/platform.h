@@ -79,6 +79,12 @@ int GetOsVersion();
 // Ends the process at once with the given code.
 [[noreturn]] void ExitProcess(int code);
 
+// Makes short timed waits (the main loop's pace, a few milliseconds) as
+// precise as the system allows for the rest of the process: on Windows a
+// 1 ms timer period (timeBeginPeriod) instead of the default 15.6 ms; on
+// Linux waits are precise already and it does nothing.
+void UseFineTimer();
+
 // ---------------------------------------------------------------------------
 // The OpenGL library.
 

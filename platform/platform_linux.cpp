@@ -124,6 +124,8 @@ void ExitProcess(int code) {
     EndProcessNow(code);
 }
 
+void UseFineTimer() {}
+
 // ---------------------------------------------------------------------------
 // The OpenGL library: libGL and glXGetProcAddressARB.
 

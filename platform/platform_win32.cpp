@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <timeapi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -97,6 +98,9 @@ int GetOsVersion() {
 }
 
 void ExitProcess(int code) { std::exit(code); }
+
+// The process keeps the 1 ms period to its end; Windows takes it back then.
+void UseFineTimer() { timeBeginPeriod(1); }
 
 // ---------------------------------------------------------------------------
 // The OpenGL library.

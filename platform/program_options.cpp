@@ -20,6 +20,7 @@ const char kHelp[] =
     "Usage: corvelle [SWITCH]\n"
     "       corvelle --root\n"
     "       corvelle --window-id ID\n"
+    "       corvelle --window\n"
     "       corvelle --help | --version\n"
     "Glossy red hearts that rise and turn on black.\n"
     "\n"
@@ -37,12 +38,17 @@ const char kHelp[] =
     "                     into window ID (0x hexadecimal or decimal)\n"
     "\n"
     "Options:\n"
+    "  --window, -window  in a normal 800 x 600 window, to try it from a terminal\n"
+    "  --delay MICROSECONDS, -delay MICROSECONDS\n"
+    "                     wait this long after each frame, 0 (the default) to\n"
+    "                     10000000; frames never come faster than the display's\n"
+    "                     refresh rate anyway\n"
     "  -h, --help         show this help and exit\n"
     "  -V, --version      show the version and exit\n"
     "\n"
     "A key or a mouse button ends the screensaver; so do SIGTERM, SIGINT and SIGHUP.\n"
     "Exit status: 0; 1 when the help or the version cannot be written;\n"
-    "2 for an option it does not know.\n";
+    "2 for an option it does not know or a value it refuses.\n";
 
 bool Is(const char* argument, const char* form) { return std::strcmp(argument, form) == 0; }
 
@@ -52,6 +58,7 @@ ProgramOptions Request(ProgramRequest request, const char* argument = "") {
     ProgramOptions options;
     options.request = request;
     if (request == ProgramRequest::UnknownOption) options.unknownOption = argument;
+    if (request == ProgramRequest::BadValue) options.badValue = argument;
     return options;
 }
 
@@ -69,7 +76,20 @@ int WriteAnswer(const std::string& text) {
 
 }  // namespace
 
+bool ParseDelayMicroseconds(const char* text, long* microseconds) {
+    if (text == nullptr || *text == '\0') return false;
+    long value = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + (*c - '0');
+        if (value > kLongestDelayMicroseconds) return false;  // also before it could overflow
+    }
+    *microseconds = value;
+    return true;
+}
+
 ProgramOptions ReadProgramOptions(int argc, const char* const* argv) {
+    ProgramOptions found;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         if (argument[0] != '-' || IsNegativeNumber(argument)) continue;
@@ -81,9 +101,23 @@ ProgramOptions ReadProgramOptions(int argc, const char* const* argv) {
             ++i;  // its value, whatever it is; daemon_switches.h judges it
             continue;
         }
+        if (IsDaemonSwitch(argument, "window")) {
+            found.windowed = true;
+            continue;
+        }
+        if (IsDaemonSwitch(argument, "delay")) {
+            if (i + 1 >= argc) {
+                ProgramOptions missing = Request(ProgramRequest::BadValue);
+                missing.valueMissing = true;
+                return missing;
+            }
+            const char* value = argv[++i];
+            if (!ParseDelayMicroseconds(value, &found.delayMicroseconds)) return Request(ProgramRequest::BadValue, value);
+            continue;
+        }
         return Request(ProgramRequest::UnknownOption, argument);
     }
-    return ProgramOptions();
+    return found;
 }
 
 std::string HelpText() { return kHelp; }
@@ -99,6 +133,12 @@ std::string UnknownOptionText(const std::string& option) {
            " --help' lists the options\n";
 }
 
+std::string BadDelayText(const std::string& value, bool missing) {
+    const std::string what = missing ? std::string("no value") : "\"" + EscapeControlBytes(value) + "\"";
+    return std::string(kProgramName) + ": --delay takes a whole number of microseconds from 0 to " +
+           std::to_string(kLongestDelayMicroseconds) + ", not " + what + "\n";
+}
+
 bool AnswerProgramOptions(int argc, const char* const* argv, int* exitCode) {
     const ProgramOptions options = ReadProgramOptions(argc, argv);
     switch (options.request) {
@@ -112,6 +152,10 @@ bool AnswerProgramOptions(int argc, const char* const* argv, int* exitCode) {
             break;
         case ProgramRequest::UnknownOption:
             std::fputs(UnknownOptionText(options.unknownOption).c_str(), stderr);
+            *exitCode = kUsageErrorExitCode;
+            break;
+        case ProgramRequest::BadValue:
+            std::fputs(BadDelayText(options.badValue, options.valueMissing).c_str(), stderr);
             *exitCode = kUsageErrorExitCode;
             break;
     }

@@ -15,16 +15,28 @@ enum class ProgramRequest {
     ShowHelp,        // --help or -h
     ShowVersion,     // --version or -V
     UnknownOption,   // an argument starting with '-' that is none of ours
+    BadValue,        // --delay with a value it refuses (or none)
 };
+
+// The longest --delay: 10 seconds.
+const long kLongestDelayMicroseconds = 10000000;
 
 struct ProgramOptions {
     ProgramRequest request = ProgramRequest::RunScreensaver;
     std::string unknownOption;  // the argument as given, for UnknownOption
+    std::string badValue;       // the value as given, for BadValue
+    bool valueMissing = false;  // BadValue: --delay was the last argument
+    long delayMicroseconds = 0; // --delay MICROSECONDS, -delay MICROSECONDS
+    bool windowed = false;      // --window, -window
 };
 
+// Reads a --delay value: decimal digits only, 0 to kLongestDelayMicroseconds.
+// False for anything else (a sign, a fraction, other characters, nothing).
+bool ParseDelayMicroseconds(const char* text, long* microseconds);
+
 // Reads the arguments (argv[1] to argv[argc - 1]) in order; the first that
-// asks for help, the version, or is unknown decides. The argument after
-// --window-id is its value, and "-" followed by a digit is a number (the
+// asks for help, the version, is unknown or has a bad value decides. The
+// argument after --window-id or --delay is its value, and "-" followed by a digit is a number (the
 // handle after "/p" may be negative), so neither is taken for an option.
 ProgramOptions ReadProgramOptions(int argc, const char* const* argv);
 
@@ -38,6 +50,10 @@ std::string VersionText();
 // EscapeControlBytes, so a terminal shows them instead of acting on them.
 std::string UnknownOptionText(const std::string& option);
 
+// The one line on standard error for a --delay value it refuses (escaped as
+// above); `missing` when no value followed.
+std::string BadDelayText(const std::string& value, bool missing);
+
 // The one line on standard error when the help or the version could not be
 // written, with the system's reason.
 std::string WriteErrorText(const std::string& reason);
@@ -48,7 +64,7 @@ const int kUsageErrorExitCode = 2;
 // The exit code when the help or the version could not be written.
 const int kWriteErrorExitCode = 1;
 
-// Answers --help, --version and unknown options on standard output or
+// Answers --help, --version, unknown options and bad values on standard output or
 // standard error. True, with the exit code, when it did: the screensaver
 // must not start then.
 bool AnswerProgramOptions(int argc, const char* const* argv, int* exitCode);

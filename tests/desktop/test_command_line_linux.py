@@ -199,7 +199,8 @@ class AcceptedFormsTest(preview.PreviewTestCase):
     def test_every_form_of_the_usage_is_accepted(self):
         forms = help_forms()
         self.assertEqual(sorted(forms), sorted(["/s", "/p HANDLE", "/c", "--root", "-root", "--window-id ID",
-                                                "-window-id ID", "-h", "--help", "-V", "--version"]))
+                                                "-window-id ID", "--window", "-window", "--delay MICROSECONDS",
+                                                "-delay MICROSECONDS", "-h", "--help", "-V", "--version"]))
         for form in forms:
             args = form.split()
             with self.subTest(form=form):
@@ -211,6 +212,10 @@ class AcceptedFormsTest(preview.PreviewTestCase):
                     self.check_opens_window(args, SCREENSAVER_TITLE)
                 elif args[0] == "/c":
                     self.check_opens_window(args, "About")
+                elif args[0] in ("--window", "-window"):
+                    self.check_opens_window(args, SCREENSAVER_TITLE)
+                elif args[0] in ("--delay", "-delay"):
+                    self.check_opens_window([args[0], "30000"], SCREENSAVER_TITLE)
                 else:
                     self.check_draws_into_a_host_window(args, daemon_window=args[0].endswith("root"))
 

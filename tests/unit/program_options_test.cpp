@@ -51,6 +51,18 @@ const RequestCase kRequestCases[] = {
     {{"--bogus", "--help"}, ProgramRequest::UnknownOption, "--bogus"},
     {{"--version", "-h"}, ProgramRequest::ShowVersion, ""},
     {{"--root", "-x"}, ProgramRequest::UnknownOption, "-x"},
+    // --window and --delay run the screensaver; the value after --delay is never an option.
+    {{"--window"}, ProgramRequest::RunScreensaver, ""},
+    {{"-window", "/s"}, ProgramRequest::RunScreensaver, ""},
+    {{"--delay", "30000"}, ProgramRequest::RunScreensaver, ""},
+    {{"-delay", "0", "--root"}, ProgramRequest::RunScreensaver, ""},
+    {{"--delay", "-5"}, ProgramRequest::BadValue, ""},
+    {{"--delay", "--help"}, ProgramRequest::BadValue, ""},
+    {{"--delay"}, ProgramRequest::BadValue, ""},
+    {{"--help", "--delay", "x"}, ProgramRequest::ShowHelp, ""},
+    {{"--delay", "x", "--help"}, ProgramRequest::BadValue, ""},
+    {{"--window=1"}, ProgramRequest::UnknownOption, "--window=1"},
+    {{"--delay=30000"}, ProgramRequest::UnknownOption, "--delay=30000"},
 };
 
 TEST(ProgramOptionsTest, FirstDecisiveArgumentWins) {
@@ -63,6 +75,48 @@ TEST(ProgramOptionsTest, FirstDecisiveArgumentWins) {
         EXPECT_EQ(options.request, c.request) << shown;
         EXPECT_EQ(options.unknownOption, c.unknownOption) << shown;
     }
+}
+
+TEST(ProgramOptionsTest, WindowAndDelayAreKept) {
+    const char* argv[] = {"corvelle", "-window", "--delay", "30000", "/s"};
+    const platform::ProgramOptions options = platform::ReadProgramOptions(5, argv);
+    EXPECT_TRUE(options.windowed);
+    EXPECT_EQ(options.delayMicroseconds, 30000);
+    const char* none[] = {"corvelle", "/s"};
+    const platform::ProgramOptions plain = platform::ReadProgramOptions(2, none);
+    EXPECT_FALSE(plain.windowed);
+    EXPECT_EQ(plain.delayMicroseconds, 0);
+}
+
+TEST(ProgramOptionsTest, DelayValues) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        long microseconds;
+    };
+    const Case cases[] = {
+        {"0", true, 0},           {"30000", true, 30000},     {"0010", true, 10},
+        {"10000000", true, 10000000},                         {"10000001", false, 0},
+        {"-1", false, 0},         {"+1", false, 0},           {"1.5", false, 0},
+        {"", false, 0},           {" 1", false, 0},           {"1 ", false, 0},
+        {"0x10", false, 0},       {"12abc", false, 0},        {"99999999999999999999999999", false, 0},
+    };
+    for (const Case& c : cases) {
+        long value = -1;
+        EXPECT_EQ(platform::ParseDelayMicroseconds(c.text, &value), c.accepted) << "[" << c.text << "]";
+        if (c.accepted) {
+            EXPECT_EQ(value, c.microseconds) << c.text;
+        }
+    }
+}
+
+TEST(ProgramOptionsTest, BadDelayIsOneSafeLine) {
+    EXPECT_EQ(platform::BadDelayText("-5", false),
+              "corvelle: --delay takes a whole number of microseconds from 0 to 10000000, not \"-5\"\n");
+    EXPECT_EQ(platform::BadDelayText("\x1b[31m", false),
+              "corvelle: --delay takes a whole number of microseconds from 0 to 10000000, not \"\\x1b[31m\"\n");
+    EXPECT_EQ(platform::BadDelayText("", true),
+              "corvelle: --delay takes a whole number of microseconds from 0 to 10000000, not no value\n");
 }
 
 struct EscapeCase {
@@ -93,8 +147,9 @@ TEST(ProgramOptionsTest, VersionIsTheProjectsVersion) {
 
 TEST(ProgramOptionsTest, HelpNamesEveryForm) {
     const std::string help = platform::HelpText();
-    for (const char* form : {"/s", "/p HANDLE", "/c", "--root", "-root", "--window-id ID", "-window-id ID", "-h",
-                             "--help", "-V", "--version"}) {
+    for (const char* form : {"/s", "/p HANDLE", "/c", "--root", "-root", "--window-id ID", "-window-id ID", "--window",
+                             "-window", "--delay MICROSECONDS", "-delay MICROSECONDS", "-h", "--help", "-V",
+                             "--version"}) {
         // As a whole word in the list of forms: after a blank, before a comma or a blank.
         const std::string word = std::string(" ") + form;
         EXPECT_TRUE(help.find(word + ",") != std::string::npos || help.find(word + " ") != std::string::npos ||

@@ -1,0 +1,166 @@
+// The main loop's pace (app/frame_pacer.h) with a stand-in clock: the test
+// moves the time itself, for the frame's work, for a swap that waits for the
+// display, and in the waits the pacer asks for.
+#include "app/frame_pacer.h"
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const double kPeriod60 = 1.0 / 60.0;
+const double kSlack = 1e-9;
+
+// A clock that only moves when told, and a record of every frame's start.
+struct StandIn {
+    double now = 100.0;
+    std::vector<double> waits;       // each wait the pacer asked for
+    std::vector<double> frameStarts;
+    bool stop = false;               // what the wait answers: the loop is to end
+
+    FramePacer Pacer(int refreshRate, double delay = 0.0) {
+        return FramePacer(refreshRate, delay, [this] { return now; }, [this](double seconds) {
+            waits.push_back(seconds);
+            now += seconds;
+            return !stop;
+        });
+    }
+
+    // One frame of `work` seconds; a swap that waits for the display returns
+    // at the next multiple of `vsyncPeriod` (0: a swap that does not wait).
+    void Frame(FramePacer& pacer, double work, double vsyncPeriod = 0.0) {
+        frameStarts.push_back(now);
+        now += work;
+        if (vsyncPeriod > 0.0) now = std::ceil(now / vsyncPeriod - 1e-9) * vsyncPeriod;
+        ASSERT_TRUE(pacer.FinishFrame());
+    }
+
+    double TotalWait() const {
+        double total = 0.0;
+        for (double w : waits) total += w;
+        return total;
+    }
+};
+
+TEST(FramePacer, RefreshRateZeroOrUnknownCountsAs60Hz) {
+    EXPECT_DOUBLE_EQ(RefreshPeriod(0), kPeriod60);
+    EXPECT_DOUBLE_EQ(RefreshPeriod(-1), kPeriod60);
+    EXPECT_DOUBLE_EQ(RefreshPeriod(75), 1.0 / 75);
+    StandIn standIn;
+    FramePacer pacer = standIn.Pacer(0);
+    EXPECT_DOUBLE_EQ(pacer.Period(), kPeriod60);
+    for (int i = 0; i < 61; ++i) standIn.Frame(pacer, 0.002);
+    // 60 frame intervals of 1/60 s: one second, one frame per refresh of 60 Hz.
+    EXPECT_NEAR(standIn.frameStarts.back() - standIn.frameStarts.front(), 1.0, 1e-6);
+}
+
+TEST(FramePacer, SwapThatDoesNotWaitGetsOneFramePerRefresh) {
+    StandIn standIn;
+    FramePacer pacer = standIn.Pacer(60);
+    for (int i = 0; i < 121; ++i) standIn.Frame(pacer, 0.003);
+    // A steady schedule: every frame starts exactly one period after the last
+    // was due, whatever the wait's own steps.
+    for (std::size_t i = 1; i < standIn.frameStarts.size(); ++i) {
+        EXPECT_NEAR(standIn.frameStarts[i] - standIn.frameStarts[i - 1], kPeriod60, kSlack) << "frame " << i;
+    }
+    EXPECT_NEAR(standIn.frameStarts.back() - standIn.frameStarts.front(), 2.0, 1e-6);
+    EXPECT_NEAR(standIn.TotalWait(), 121 * (kPeriod60 - 0.003), 1e-6);
+}
+
+TEST(FramePacer, SwapThatWaitsForTheDisplayIsLeftAlone) {
+    // The display refreshes at 60 Hz and the swap waits for it: no wait at
+    // all, and a frame at every refresh (not every other one).
+    StandIn standIn;
+    FramePacer pacer = standIn.Pacer(60);
+    for (int i = 0; i < 120; ++i) standIn.Frame(pacer, 0.004, kPeriod60);
+    EXPECT_TRUE(standIn.waits.empty());
+    for (std::size_t i = 1; i < standIn.frameStarts.size(); ++i) {
+        EXPECT_NEAR(standIn.frameStarts[i] - standIn.frameStarts[i - 1], kPeriod60, 1e-6) << "frame " << i;
+    }
+}
+
+TEST(FramePacer, SwapThatWaitsForADisplayALittleFasterThanItsWholeHz) {
+    // A 60.4 Hz display that the video mode calls 60 Hz: the swap comes back
+    // a little before the nominal due time every frame; the pacer follows the
+    // display instead of letting the difference add up into a missed refresh.
+    const double display = 1.0 / 60.4;
+    StandIn standIn;
+    FramePacer pacer = standIn.Pacer(60);
+    for (int i = 0; i < 600; ++i) standIn.Frame(pacer, 0.004, display);
+    EXPECT_TRUE(standIn.waits.empty());
+    for (std::size_t i = 2; i < standIn.frameStarts.size(); ++i) {
+        EXPECT_NEAR(standIn.frameStarts[i] - standIn.frameStarts[i - 1], display, 1e-6) << "frame " << i;
+    }
+}
+
+TEST(FramePacer, AnOverrunRestartsTheScheduleWithoutABurst) {
+    StandIn standIn;
+    FramePacer pacer = standIn.Pacer(60);
+    for (int i = 0; i < 5; ++i) standIn.Frame(pacer, 0.002);
+    const double slowStart = standIn.now;
+    const std::size_t waitsBefore = standIn.waits.size();
+    standIn.Frame(pacer, 0.1);  // six periods late
+    const double slowEnd = slowStart + 0.1;
+    // The next frame begins at once (no wait after an overrun) ...
+    EXPECT_EQ(standIn.waits.size(), waitsBefore);
+    standIn.Frame(pacer, 0.002);
+    EXPECT_DOUBLE_EQ(standIn.frameStarts.back(), slowEnd);
+    // ... and the ones after it are one period apart again, counted from the
+    // end of the slow frame: none is hurried to make up the lost time.
+    for (int i = 0; i < 5; ++i) standIn.Frame(pacer, 0.002);
+    for (std::size_t i = standIn.frameStarts.size() - 5; i < standIn.frameStarts.size(); ++i) {
+        EXPECT_NEAR(standIn.frameStarts[i] - standIn.frameStarts[i - 1], kPeriod60, kSlack) << "frame " << i;
+    }
+}
+
+TEST(FramePacer, FramesSlowerThanTheRefreshRunBackToBack) {
+    StandIn standIn;
+    FramePacer pacer = standIn.Pacer(60);
+    for (int i = 0; i < 20; ++i) standIn.Frame(pacer, 0.05);
+    EXPECT_TRUE(standIn.waits.empty());
+}
+
+TEST(FramePacer, DelayIsWaitedAfterEachFrame) {
+    StandIn standIn;
+    FramePacer pacer = standIn.Pacer(60, 0.030);
+    for (int i = 0; i < 11; ++i) standIn.Frame(pacer, 0.002);
+    for (std::size_t i = 1; i < standIn.frameStarts.size(); ++i) {
+        EXPECT_NEAR(standIn.frameStarts[i] - standIn.frameStarts[i - 1], 0.032, kSlack) << "frame " << i;
+    }
+    // A delay shorter than what is left of the period adds nothing.
+    StandIn shortDelay;
+    FramePacer paced = shortDelay.Pacer(60, 0.001);
+    for (int i = 0; i < 11; ++i) shortDelay.Frame(paced, 0.002);
+    EXPECT_NEAR(shortDelay.frameStarts.back() - shortDelay.frameStarts.front(), 10 * kPeriod60, 1e-6);
+}
+
+TEST(FramePacer, DelayAfterASwapThatWaits) {
+    // As a stock hack on a synchronised display: 30 ms after the swap, then
+    // the swap waits for the next refresh: every other refresh.
+    StandIn standIn;
+    FramePacer pacer = standIn.Pacer(60, 0.030);
+    for (int i = 0; i < 11; ++i) standIn.Frame(pacer, 0.002, kPeriod60);
+    for (std::size_t i = 2; i < standIn.frameStarts.size(); ++i) {
+        EXPECT_NEAR(standIn.frameStarts[i] - standIn.frameStarts[i - 1], 2 * kPeriod60, 1e-6) << "frame " << i;
+    }
+}
+
+TEST(FramePacer, LongWaitsComeInShortStepsAndStopWhenTheLoopEnds) {
+    StandIn standIn;
+    FramePacer pacer = standIn.Pacer(60, 2.0);
+    standIn.Frame(pacer, 0.002);  // the first frame's delay: 2 s in steps
+    for (double w : standIn.waits) EXPECT_LE(w, FramePacer::kLongestWait + kSlack);
+    EXPECT_GE(standIn.waits.size(), 20u);
+
+    // The wait says the loop is to end (a host disabled its window): the
+    // pacer returns at once instead of waiting out the rest.
+    standIn.stop = true;
+    standIn.waits.clear();
+    standIn.now += 0.002;
+    EXPECT_FALSE(pacer.FinishFrame());
+    EXPECT_EQ(standIn.waits.size(), 1u);
+}
+
+}  // namespace
