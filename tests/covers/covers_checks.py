@@ -1,4 +1,4 @@
-"""What both programs must do on two monitors in full screen (issue 23):
+"""What both programs must do on two monitors in full screen:
 hearts on the primary head, black on the other, the hearts' window kept
 viewable, not iconified and focused, and a cover that ends the screensaver
 with 0 on a click, a key, Escape or a close request; a head that goes away
