@@ -1,5 +1,5 @@
 // Black covers over the monitors other than the hearts' own, in the
-// full-screen modes: the hearts' window stays on the primary monitor 
+// full-screen modes: the hearts' window stays on the primary monitor
 // as it always was; each other monitor gets a plain black window of its
 // own (undecorated, above others, pointer hidden, never focused, its own
 // small GL context cleared to black when made and when its content is lost)

@@ -11,6 +11,8 @@ import subprocess
 import tempfile
 import time
 
+from xvfb import PrivateXServer
+
 CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "xorg-two-heads.conf")
 HEADS = ((0, 0, 640, 480), (640, 0, 640, 480))  # primary first: (x, y, width, height)
 SIZE = (1280, 480)
@@ -25,19 +27,17 @@ def cannot_start():
     return None
 
 
-class Xorg:
+class Xorg(PrivateXServer):
+    stop_wait = 20
+
     def __init__(self):
-        self.size = SIZE
-        self.process = None
-        self.display = None
-        self.runtime_dir = None
+        super().__init__(SIZE)
         self.folder = None
 
     def start(self, timeout=60):
         self.folder = tempfile.mkdtemp(prefix="corvelle-xorg-")
         self.log_path = os.path.join(self.folder, "Xorg.log")
         read_end, write_end = os.pipe()
-        # -displayfd: the server picks a free display, so parallel tests never collide.
         self.process = subprocess.Popen(
             ["Xorg", "-displayfd", str(write_end), "-config", CONFIG, "-noreset", "-nolisten", "tcp",
              "-logfile", self.log_path],
@@ -45,27 +45,12 @@ class Xorg:
             stderr=subprocess.DEVNULL, cwd=self.folder)
         os.close(write_end)
         deadline = time.monotonic() + timeout
-        data = b""
-        with os.fdopen(read_end, "rb") as reader:
-            while not data.endswith(b"\n"):
-                chunk = reader.read(1)
-                if not chunk:
-                    break
-                data += chunk
-        if not data.strip():
+        self.display = self._read_display(read_end, deadline)
+        if self.display is None or not self._answers(deadline):
             reason = self.log_text()
             self.stop()
             raise RuntimeError("Xorg did not start: %s" % reason)
-        self.display = ":" + data.decode().strip()
-        env = dict(os.environ, DISPLAY=self.display)
-        while subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL).returncode != 0:
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                reason = self.log_text()
-                self.stop()
-                raise RuntimeError("Xorg did not answer: %s" % reason)
-            time.sleep(0.1)
-        self.runtime_dir = tempfile.mkdtemp(prefix="corvelle-runtime-")
+        self._make_runtime_dir()
         return self
 
     def log_text(self):
@@ -75,23 +60,7 @@ class Xorg:
         except (OSError, AttributeError):
             return ""
 
-    def env(self, base=None):
-        env = dict(os.environ if base is None else base)
-        env["DISPLAY"] = self.display
-        env["XDG_RUNTIME_DIR"] = self.runtime_dir
-        return env
-
-    def stop(self):
-        if self.runtime_dir:
-            shutil.rmtree(self.runtime_dir, ignore_errors=True)
-            self.runtime_dir = None
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(20)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+    def _remove_files(self):
         if self.folder:
             shutil.rmtree(self.folder, ignore_errors=True)
             self.folder = None
