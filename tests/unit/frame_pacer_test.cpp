@@ -37,6 +37,13 @@ struct StandIn {
         ASSERT_TRUE(pacer.FinishFrame());
     }
 
+    // Every frame from `first` on started `interval` after the one before.
+    void ExpectIntervals(std::size_t first, double interval, double tolerance) const {
+        for (std::size_t i = first; i < frameStarts.size(); ++i) {
+            EXPECT_NEAR(frameStarts[i] - frameStarts[i - 1], interval, tolerance) << "frame " << i;
+        }
+    }
+
     double TotalWait() const {
         double total = 0.0;
         for (double w : waits) total += w;
@@ -62,9 +69,7 @@ TEST(FramePacer, SwapThatDoesNotWaitGetsOneFramePerRefresh) {
     for (int i = 0; i < 121; ++i) standIn.Frame(pacer, 0.003);
     // A steady schedule: every frame starts exactly one period after the last
     // was due, whatever the wait's own steps.
-    for (std::size_t i = 1; i < standIn.frameStarts.size(); ++i) {
-        EXPECT_NEAR(standIn.frameStarts[i] - standIn.frameStarts[i - 1], kPeriod60, kSlack) << "frame " << i;
-    }
+    standIn.ExpectIntervals(1, kPeriod60, kSlack);
     EXPECT_NEAR(standIn.frameStarts.back() - standIn.frameStarts.front(), 2.0, 1e-6);
     EXPECT_NEAR(standIn.TotalWait(), 121 * (kPeriod60 - 0.003), 1e-6);
 }
@@ -76,9 +81,7 @@ TEST(FramePacer, SwapThatWaitsForTheDisplayIsLeftAlone) {
     FramePacer pacer = standIn.Pacer(60);
     for (int i = 0; i < 120; ++i) standIn.Frame(pacer, 0.004, kPeriod60);
     EXPECT_TRUE(standIn.waits.empty());
-    for (std::size_t i = 1; i < standIn.frameStarts.size(); ++i) {
-        EXPECT_NEAR(standIn.frameStarts[i] - standIn.frameStarts[i - 1], kPeriod60, 1e-6) << "frame " << i;
-    }
+    standIn.ExpectIntervals(1, kPeriod60, 1e-6);
 }
 
 TEST(FramePacer, SwapThatWaitsForADisplayALittleFasterThanItsWholeHz) {
@@ -90,9 +93,7 @@ TEST(FramePacer, SwapThatWaitsForADisplayALittleFasterThanItsWholeHz) {
     FramePacer pacer = standIn.Pacer(60);
     for (int i = 0; i < 600; ++i) standIn.Frame(pacer, 0.004, display);
     EXPECT_TRUE(standIn.waits.empty());
-    for (std::size_t i = 2; i < standIn.frameStarts.size(); ++i) {
-        EXPECT_NEAR(standIn.frameStarts[i] - standIn.frameStarts[i - 1], display, 1e-6) << "frame " << i;
-    }
+    standIn.ExpectIntervals(2, display, 1e-6);
 }
 
 TEST(FramePacer, AnOverrunRestartsTheScheduleWithoutABurst) {
@@ -110,9 +111,7 @@ TEST(FramePacer, AnOverrunRestartsTheScheduleWithoutABurst) {
     // ... and the ones after it are one period apart again, counted from the
     // end of the slow frame: none is hurried to make up the lost time.
     for (int i = 0; i < 5; ++i) standIn.Frame(pacer, 0.002);
-    for (std::size_t i = standIn.frameStarts.size() - 5; i < standIn.frameStarts.size(); ++i) {
-        EXPECT_NEAR(standIn.frameStarts[i] - standIn.frameStarts[i - 1], kPeriod60, kSlack) << "frame " << i;
-    }
+    standIn.ExpectIntervals(standIn.frameStarts.size() - 5, kPeriod60, kSlack);
 }
 
 TEST(FramePacer, FramesSlowerThanTheRefreshRunBackToBack) {
@@ -126,9 +125,7 @@ TEST(FramePacer, DelayIsWaitedAfterEachFrame) {
     StandIn standIn;
     FramePacer pacer = standIn.Pacer(60, 0.030);
     for (int i = 0; i < 11; ++i) standIn.Frame(pacer, 0.002);
-    for (std::size_t i = 1; i < standIn.frameStarts.size(); ++i) {
-        EXPECT_NEAR(standIn.frameStarts[i] - standIn.frameStarts[i - 1], 0.032, kSlack) << "frame " << i;
-    }
+    standIn.ExpectIntervals(1, 0.032, kSlack);
     // A delay shorter than what is left of the period adds nothing.
     StandIn shortDelay;
     FramePacer paced = shortDelay.Pacer(60, 0.001);
@@ -142,9 +139,7 @@ TEST(FramePacer, DelayAfterASwapThatWaits) {
     StandIn standIn;
     FramePacer pacer = standIn.Pacer(60, 0.030);
     for (int i = 0; i < 11; ++i) standIn.Frame(pacer, 0.002, kPeriod60);
-    for (std::size_t i = 2; i < standIn.frameStarts.size(); ++i) {
-        EXPECT_NEAR(standIn.frameStarts[i] - standIn.frameStarts[i - 1], 2 * kPeriod60, 1e-6) << "frame " << i;
-    }
+    standIn.ExpectIntervals(2, 2 * kPeriod60, 1e-6);
 }
 
 TEST(FramePacer, LongWaitsComeInShortStepsAndStopWhenTheLoopEnds) {
