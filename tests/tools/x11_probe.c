@@ -97,16 +97,37 @@ static int cursor_at(Display *display, int x, int y) {
     return 0;
 }
 
-static int icon(Display *display, Window window) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *value = NULL;
+/* One property of a window, as XGetWindowProperty gives it; errors from a
+ * window that went away are ignored. */
+struct property {
+    Atom type;
+    int format;
+    unsigned long count;
+    unsigned char *value;
+};
+
+static int read_property(Display *display, Window window, Atom name, long length, Atom wanted_type,
+                         struct property *out) {
+    unsigned long after = 0;
+    out->type = None;
+    out->format = 0;
+    out->count = 0;
+    out->value = NULL;
     XSetErrorHandler(ignore_errors);
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 0x1000000, False,
-                           AnyPropertyType, &type, &format, &count, &after, &value) != Success) {
+    return XGetWindowProperty(display, window, name, 0, length, False, wanted_type, &out->type, &out->format,
+                              &out->count, &after, &out->value) == Success;
+}
+
+static int icon(Display *display, Window window) {
+    struct property icon_property;
+    if (!read_property(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0x1000000, AnyPropertyType,
+                       &icon_property)) {
         return 1;
     }
+    const Atom type = icon_property.type;
+    const int format = icon_property.format;
+    const unsigned long count = icon_property.count;
+    unsigned char *value = icon_property.value;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes)) return 1;
     if (type == None) {
@@ -141,18 +162,14 @@ static int iconify(Display *display, Window window) {
 }
 
 static int iconic(Display *display, Window window) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *value = NULL;
-    XSetErrorHandler(ignore_errors);
     const Atom wm_state = XInternAtom(display, "WM_STATE", False);
-    if (XGetWindowProperty(display, window, wm_state, 0, 2, False, wm_state, &type, &format, &count, &after,
-                           &value) != Success) {
-        return 1;
-    }
-    const int result = (type == wm_state && format == 32 && count >= 1 && ((long *)value)[0] == IconicState) ? 0 : 1;
-    if (value) XFree(value);
+    struct property state;
+    if (!read_property(display, window, wm_state, 2, wm_state, &state)) return 1;
+    const int result =
+        (state.type == wm_state && state.format == 32 && state.count >= 1 && ((long *)state.value)[0] == IconicState)
+            ? 0
+            : 1;
+    if (state.value) XFree(state.value);
     return result;
 }
 
