@@ -32,19 +32,19 @@ public:
     // 0 (unknown) or less counts as 60 Hz. `delaySeconds` is waited after
     // every frame on top of the pace (0: none). Made just before the first
     // frame begins: that frame is the schedule's start.
-    FramePacer(int refreshRate, double delaySeconds, Clock clock, Wait wait);
+    FramePacer(int refreshRate, double delaySeconds, Clock monotonicClock, Wait waitWithEvents);
 
     // Called once after each buffer swap; returns when the next frame may
     // begin, or false as soon as the wait said the loop is to end.
     bool FinishFrame();
 
-    double Period() const { return period_; }
+    double Period() const { return period; }
 
     // A swap that returns less than this before the frame is due counts as
     // one that waited for the display: no wait, and the schedule follows
     // the display (whose true rate may differ a little from the whole number
     // of Hz that the video mode gives). An eighth of the period.
-    double Tolerance() const { return period_ / 8.0; }
+    double Tolerance() const { return period / 8.0; }
 
     // The longest single call of the wait, so that the loop's own checks
     // (a preview's host that disabled its window, a termination request)
@@ -54,11 +54,11 @@ public:
 private:
     bool WaitUntil(double time);
 
-    double period_;
-    double delay_;
-    Clock clock_;
-    Wait wait_;
-    double due_;  // when the next frame is due
+    double period;
+    double delay;
+    Clock clock;
+    Wait wait;
+    double due;  // when the next frame is due
 };
 
 // The refresh period in seconds for a video mode's refresh rate (60 Hz for 0).
