@@ -28,7 +28,7 @@ GLFWScreensaver::GLFWScreensaver(CCommandLine* commandLine) : window(nullptr), c
 
 void GLFWScreensaver::InitGlfw() {
     glfwSetErrorCallback(OnGlfwError);  // before glfwInit, so its own failures are reported too
-    if (!glfwInit()) platform::ShowMessage("Failed to initialize GLFW", "Debug");
+    if (!glfwInit()) platform::ShowMessage(platform::Message::GlfwInitFailed);
 }
 
 void GLFWScreensaver::ChooseWindowSize() {
@@ -44,13 +44,6 @@ void GLFWScreensaver::ChooseWindowSize() {
         height = 600;
     }
     SetWindowSize(width, height);
-}
-
-// Ends start-up after a failure that leaves no window to draw in.
-static void FailStartUp(const char* message) {
-    platform::ShowMessage(message, "Debug");
-    glfwTerminate();
-    platform::ExitProcess(0);
 }
 
 void ApplyScreensaverWindowHints() {
@@ -69,7 +62,7 @@ void GLFWScreensaver::OpenWindow() {
     } else {
         window = glfwCreateWindow(windowWidth, windowHeight, "Corvelle Screensaver", glfwGetPrimaryMonitor(), nullptr);
     }
-    if (window == nullptr) FailStartUp("Failed to open window");
+    if (window == nullptr) platform::FailStartUp(platform::Message::WindowOpenFailed);
 
     glfwSetWindowSizeCallback(window, OnWindowSize);
     glfwSetKeyCallback(window, OnKey);
@@ -83,7 +76,7 @@ void GLFWScreensaver::OpenWindow() {
     // Every GL function is called through a pointer: refuse to start on a
     // context that lacks any we call, instead of crashing on the first frame.
     std::string problem;
-    if (!GLLoaderCheckRequirements(&problem)) FailStartUp(problem.c_str());
+    if (!GLLoaderCheckRequirements(&problem)) platform::FailStartUp(platform::Message::GlRequirementsUnmet, problem.c_str());
 }
 
 void GLFWScreensaver::InitGlState() {
@@ -123,4 +116,6 @@ void GLFWScreensaver::OnMouseButton(GLFWwindow*, int, int, int) { platform::Exit
 void GLFWScreensaver::OnCursorPos(GLFWwindow*, double, double) {}
 void GLFWScreensaver::OnScroll(GLFWwindow*, double, double) {}
 
-void GLFWScreensaver::OnGlfwError(int, const char* description) { platform::ShowMessage(description, "Error"); }
+void GLFWScreensaver::OnGlfwError(int, const char* description) {
+    platform::ShowMessage(platform::Message::GlfwError, description);
+}

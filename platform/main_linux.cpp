@@ -27,7 +27,7 @@ static std::string JoinArguments(int argc, char** argv) {
 // when there is no window to draw into.
 static std::string DaemonCommandLine(const platform::DaemonSwitches& daemon) {
     if (daemon.target == platform::DaemonTarget::Invalid) {
-        platform::ShowMessage(daemon.problem.c_str(), "Error");
+        platform::ShowMessage(platform::Message::DaemonSwitchInvalid, daemon.problem.c_str());
         return std::string();
     }
     platform::NativeWindow window = daemon.window;

@@ -76,9 +76,16 @@ bool LoadBitmapPixels(int id, int width, int height, std::vector<unsigned char>&
 // message. Texts carry what came from outside (window ids, the display name),
 // so control bytes are escaped: they would steer the terminal or forge lines.
 
-void ShowMessage(const char* text, const char* caption, MessageIcon) {
+void ShowMessageBox(const char* text, const char* caption, MessageIcon) {
     const std::string line = EscapeControlBytes(caption ? caption : "") + ": " +
                              EscapeControlBytes(text ? text : "") + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+// The developer's lines go where the messages go, escaped alike.
+void WriteDeveloperNote(const char* text) {
+    const std::string line = EscapeControlBytes(text ? text : "") + "\n";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
 }

@@ -55,7 +55,7 @@ void SetHandler(int number, void (*handler)(int)) {
 int EndOnLostDisplay(Display* display) {
     const std::string text = std::string("Lost the connection to the X server of display ") +
                              (display ? DisplayString(display) : "");
-    ShowMessage(text.c_str(), "Error");
+    ShowMessage(Message::DisplayLost, text.c_str());
     EndProcessNow(0);
 }
 
@@ -67,7 +67,7 @@ std::size_t g_lostDisplayLineLength = 0;
 
 void PrepareLostDisplayLine() {
     const char* name = std::getenv("DISPLAY");
-    std::string line = "Error: Lost the connection to the X server of display " +
+    std::string line = std::string(DescribeMessage(Message::DisplayLost).caption) + ": Lost the connection to the X server of display " +
                        EscapeControlBytes(name ? name : "") + "\n";
     if (line.size() > sizeof g_lostDisplayLine) line = line.substr(0, sizeof g_lostDisplayLine - 1) + "\n";
     std::memcpy(g_lostDisplayLine, line.data(), line.size());
