@@ -46,14 +46,6 @@ void GLFWScreensaver::ChooseWindowSize() {
     SetWindowSize(width, height);
 }
 
-void ApplyScreensaverWindowHints() {
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
-    glfwWindowHint(GLFW_SAMPLES, 0);
-    glfwWindowHint(GLFW_STEREO, GLFW_FALSE);
-}
-
 void GLFWScreensaver::OpenWindow() {
     ApplyScreensaverWindowHints();
 

@@ -1,9 +1,37 @@
 // What the operating system gives the screensaver, behind one interface.
+// Nothing outside platform/ (and the per-OS files of ui/ and glfw-addition/)
+// asks which OS it runs on; CMake (platform/CMakeLists.txt) picks the files.
 //
-// platform_win32.cpp implements it with the Win32 calls the screensaver was
-// designed around; platform_linux.cpp gives the same meaning on Linux/X11.
-// CMake compiles exactly one of them. Nothing outside platform/ (and the
-// per-OS files of ui/ and glfw-addition/) asks which OS it runs on.
+// Files are named by what they need: no suffix makes no OS call and is built
+// everywhere (messages.cpp, the list of messages and FailStartUp;
+// bitmap_decoder, escape_control_bytes); *_win32 needs Windows; *_posix the
+// POSIX services; *_x11 the X11 window system; *_linux is the Linux build's
+// own (its state in one struct, state_linux.h).
+//
+// What each build provides, section by section below (Linux splits it into
+// OS services and the window system):
+//
+//   duty                     Windows          Linux, POSIX             Linux, X11
+//   embedded resources       platform_win32   resource_table (no call)
+//   ShowMessageBox, note     platform_win32   platform_posix
+//   marker, OS version       platform_win32   platform_posix
+//   ExitProcess              platform_win32   process_ending_posix     platform_x11 (clears the root)
+//   the GL library           platform_win32   platform_posix (dlopen)  platform_x11 (GLX lookup)
+//   the preview window       platform_win32,                           platform_x11, preview_x11
+//                            preview_win32
+//   NoticeMonitorChanges     platform_win32                            platform_x11
+//   OpenUrl                  platform_win32   platform_posix
+//   entry point              main_win32       standard_descriptors_    main_x11, daemon_switches,
+//                                             posix, program_options   display_loss_x11
+//
+// A second window system on Linux (Wayland) keeps every *_posix file and
+// puts its own beside the *_x11 ones: platform_wayland (GetContextProcAddress
+// through EGL, the preview window, NoticeMonitorChanges, ExitProcess), an
+// entry point main_wayland with its own display-loss handling, and a third
+// part of LinuxState. Outside platform/ it touches ui/about_window_x11.cpp
+// (an about_window_wayland.cpp beside it) and the X11 attachment inside GLFW
+// (glfw-addition/). In CMake it is one more list of files, chosen instead of
+// the X11 list.
 #pragma once
 
 #include <cstddef>

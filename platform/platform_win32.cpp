@@ -11,7 +11,7 @@
 
 #include <GLFW/glfw3.h>
 
-#include "platform/win32_preview.h"
+#include "platform/preview_win32.h"
 
 namespace platform {
 
