@@ -98,20 +98,20 @@ enum class AfterMessage { Continue, Exit, TerminateGlfwAndExit };
 // the icon, what follows it, and the text; a null text is given by the caller
 // (GLFW's description, a shader log, the loader's sentence, a daemon switch).
 // The list makes the enum below and the table messages.cpp reads.
-#define PLATFORM_MESSAGES(X)                                                                             \
-    X(GlfwInitFailed, "Debug", Information, Continue, "Failed to initialize GLFW")                     \
-    X(GlfwError, "Error", Information, Continue, nullptr)                                              \
-    X(WindowOpenFailed, "Debug", Information, TerminateGlfwAndExit, "Failed to open window")            \
-    X(GlRequirementsUnmet, "Debug", Information, TerminateGlfwAndExit, nullptr)                         \
-    X(ShaderLog, "Debug", Information, Continue, nullptr)                                               \
-    X(VertexShaderFailed, "Debug", Information, Exit, "Vertex shader compilation error")               \
-    X(FragmentShaderFailed, "Debug", Information, Exit, "Fragment shader compilation error")           \
-    X(ProgramLinkFailed, "Debug", Information, Exit, "Shader program link error")                      \
-    X(MeshLoadFailed, "Debug", Information, TerminateGlfwAndExit, "Failed to load mesh")                \
-    X(AboutClassFailed, "Error!", Warning, Continue, "Window Registration Failed!")                    \
-    X(AboutWindowFailed, "Error!", Warning, Continue, "Window Creation Failed!")                        \
-    X(DaemonSwitchInvalid, "Error", Information, Continue, nullptr)                                    \
-    X(DisplayLost, "Error", Information, Exit, nullptr)
+#define PLATFORM_MESSAGES(X)                                                                                  \
+    X(GlfwInitFailed,       "Debug",  Information, Continue,             "Failed to initialize GLFW")         \
+    X(GlfwError,            "Error",  Information, Continue,             nullptr)                             \
+    X(WindowOpenFailed,     "Debug",  Information, TerminateGlfwAndExit, "Failed to open window")             \
+    X(GlRequirementsUnmet,  "Debug",  Information, TerminateGlfwAndExit, nullptr)                             \
+    X(ShaderLog,            "Debug",  Information, Continue,             nullptr)                             \
+    X(VertexShaderFailed,   "Debug",  Information, Exit,                 "Vertex shader compilation error")   \
+    X(FragmentShaderFailed, "Debug",  Information, Exit,                 "Fragment shader compilation error") \
+    X(ProgramLinkFailed,    "Debug",  Information, Exit,                 "Shader program link error")         \
+    X(MeshLoadFailed,       "Debug",  Information, TerminateGlfwAndExit, "Failed to load mesh")               \
+    X(AboutClassFailed,     "Error!", Warning,     Continue,             "Window Registration Failed!")       \
+    X(AboutWindowFailed,    "Error!", Warning,     Continue,             "Window Creation Failed!")           \
+    X(DaemonSwitchInvalid,  "Error",  Information, Continue,             nullptr)                             \
+    X(DisplayLost,          "Error",  Information, Exit,                 nullptr)
 
 enum class Message {
 #define PLATFORM_MESSAGE_NAME(name, caption, icon, after, text) name,
