@@ -68,7 +68,9 @@ void GLFWScreensaver::OpenWindow() {
     // Every GL function is called through a pointer: refuse to start on a
     // context that lacks any we call, instead of crashing on the first frame.
     std::string problem;
-    if (!GLLoaderCheckRequirements(&problem)) platform::FailStartUp(platform::Message::GlRequirementsUnmet, problem.c_str());
+    if (!GLLoaderCheckRequirements(&problem)) {
+        platform::FailStartUp(platform::Message::GlRequirementsUnmet, problem.c_str());
+    }
 }
 
 void GLFWScreensaver::InitGlState() {
