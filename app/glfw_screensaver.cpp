@@ -28,7 +28,7 @@ GLFWScreensaver::GLFWScreensaver(CCommandLine* commandLine) : window(nullptr), c
 
 void GLFWScreensaver::InitGlfw() {
     glfwSetErrorCallback(OnGlfwError);  // before glfwInit, so its own failures are reported too
-    if (!glfwInit()) platform::ShowMessage("Failed to initialize GLFW", "Debug");
+    if (!glfwInit()) platform::ShowMessage(platform::Message::GlfwInitFailed);
 }
 
 void GLFWScreensaver::ChooseWindowSize() {
@@ -49,21 +49,6 @@ void GLFWScreensaver::ChooseWindowSize() {
     SetWindowSize(width, height);
 }
 
-// Ends start-up after a failure that leaves no window to draw in.
-static void FailStartUp(const char* message) {
-    platform::ShowMessage(message, "Debug");
-    glfwTerminate();
-    platform::ExitProcess(0);
-}
-
-void ApplyScreensaverWindowHints() {
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
-    glfwWindowHint(GLFW_SAMPLES, 0);
-    glfwWindowHint(GLFW_STEREO, GLFW_FALSE);
-}
-
 void GLFWScreensaver::OpenWindow() {
     ApplyScreensaverWindowHints();
 
@@ -73,7 +58,7 @@ void GLFWScreensaver::OpenWindow() {
         GLFWmonitor* monitor = commandLine->mode == Windowed ? nullptr : glfwGetPrimaryMonitor();
         window = glfwCreateWindow(windowWidth, windowHeight, "Corvelle Screensaver", monitor, nullptr);
     }
-    if (window == nullptr) FailStartUp("Failed to open window");
+    if (window == nullptr) platform::FailStartUp(platform::Message::WindowOpenFailed);
 
     glfwSetWindowSizeCallback(window, OnWindowSize);
     glfwSetKeyCallback(window, OnKey);
@@ -87,7 +72,9 @@ void GLFWScreensaver::OpenWindow() {
     // Every GL function is called through a pointer: refuse to start on a
     // context that lacks any we call, instead of crashing on the first frame.
     std::string problem;
-    if (!GLLoaderCheckRequirements(&problem)) FailStartUp(problem.c_str());
+    if (!GLLoaderCheckRequirements(&problem)) {
+        platform::FailStartUp(platform::Message::GlRequirementsUnmet, problem.c_str());
+    }
 }
 
 void GLFWScreensaver::InitGlState() {
@@ -127,4 +114,6 @@ void GLFWScreensaver::OnMouseButton(GLFWwindow*, int, int, int) { platform::Exit
 void GLFWScreensaver::OnCursorPos(GLFWwindow*, double, double) {}
 void GLFWScreensaver::OnScroll(GLFWwindow*, double, double) {}
 
-void GLFWScreensaver::OnGlfwError(int, const char* description) { platform::ShowMessage(description, "Error"); }
+void GLFWScreensaver::OnGlfwError(int, const char* description) {
+    platform::ShowMessage(platform::Message::GlfwError, description);
+}

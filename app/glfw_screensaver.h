@@ -42,7 +42,3 @@ const int kWindowedHeight = 600;
 
 // Sets windowWidth, windowHeight and windowAspect together.
 void SetWindowSize(int width, int height);
-
-// The window hints the screensaver opens its window with (OpenGL 2.0 asked,
-// robustness, no multisampling, no stereo); everything else stays GLFW's default.
-void ApplyScreensaverWindowHints();

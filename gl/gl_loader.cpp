@@ -1,5 +1,7 @@
 #include "gl/gl_loader.h"
 
+#include <GLFW/glfw3.h>
+
 #include "platform/platform.h"
 
 GLLoaderVersionInfo GLLoaderVersion = {0, 0};
@@ -57,4 +59,12 @@ bool GLLoaderCheckRequirements(std::string* problem) {
         }
     }
     return true;
+}
+
+void ApplyScreensaverWindowHints() {
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
+    glfwWindowHint(GLFW_SAMPLES, 0);
+    glfwWindowHint(GLFW_STEREO, GLFW_FALSE);
 }

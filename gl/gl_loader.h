@@ -25,6 +25,11 @@ void* GLLoaderGetProcAddress(const char* name);
 // 1 when the recorded version is at least major.minor (and major is 3 or more), else 0.
 int GLLoaderIsSupported(int major, int minor);
 
+// The window hints the screensaver opens its window with (OpenGL 2.0 asked,
+// robustness, no multisampling, no stereo); everything else stays GLFW's
+// default. The tools and the GL tests open their contexts with them too.
+void ApplyScreensaverWindowHints();
+
 // The screensaver needs OpenGL 4.2 and the functions it calls. Answers false
 // with a sentence for the user in `problem` when the context falls short.
 bool GLLoaderCheckRequirements(std::string* problem);

@@ -1,7 +1,5 @@
 #include "gl/glfw_model_data.h"
 
-#include <GLFW/glfw3.h>
-
 #include "gl/vertex_layout.h"
 
 #include "math/vector_math.h"
@@ -11,11 +9,7 @@
 namespace {
 
 // Without its model the screensaver has nothing to draw.
-[[noreturn]] void FailToLoadMesh() {
-    platform::ShowMessage("Failed to load mesh", "Debug");
-    glfwTerminate();
-    platform::ExitProcess(0);
-}
+[[noreturn]] void FailToLoadMesh() { platform::FailStartUp(platform::Message::MeshLoadFailed); }
 
 void Put3(float* array, std::int64_t k, float x, float y, float z) {
     array[3 * k + 0] = x;

@@ -8,8 +8,9 @@ GLFWProgram::GLFWProgram(int vertexResourceId, int fragmentResourceId)
     LoadTextResource(vertexResourceId, vertexSource.data(), kSourceLimit);
     LoadTextResource(fragmentResourceId, fragmentSource.data(), kSourceLimit);
     program = glCreateProgram();
-    vertexShader = CompileShader(GL_VERTEX_SHADER, vertexSource.data(), "Vertex shader compilation error");
-    fragmentShader = CompileShader(GL_FRAGMENT_SHADER, fragmentSource.data(), "Fragment shader compilation error");
+    vertexShader = CompileShader(GL_VERTEX_SHADER, vertexSource.data(), platform::Message::VertexShaderFailed);
+    fragmentShader =
+        CompileShader(GL_FRAGMENT_SHADER, fragmentSource.data(), platform::Message::FragmentShaderFailed);
     Link();
 }
 
@@ -32,7 +33,7 @@ void GLFWProgram::LoadTextResource(int resourceId, char* buffer, std::size_t lim
     for (std::size_t i = 0; i < 4; ++i) buffer[length + i] = '\0';
 }
 
-GLuint GLFWProgram::CompileShader(GLenum type, const char* source, const char* failureMessage) {
+GLuint GLFWProgram::CompileShader(GLenum type, const char* source, platform::Message failure) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
@@ -40,9 +41,8 @@ GLuint GLFWProgram::CompileShader(GLenum type, const char* source, const char* f
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status == 0) {
         ShowInfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
-        platform::ShowMessage(failureMessage, "Debug");
         glDeleteShader(shader);
-        platform::ExitProcess(0);
+        platform::FailStartUp(failure);
     }
     return shader;
 }
@@ -57,8 +57,7 @@ void GLFWProgram::Link() {
     glGetProgramiv(program, GL_LINK_STATUS, &status);
     if (status == 0) {
         ShowInfoLog(program, glGetProgramiv, glGetProgramInfoLog);
-        platform::ShowMessage("Shader program link error", "Debug");
-        platform::ExitProcess(0);
+        platform::FailStartUp(platform::Message::ProgramLinkFailed);
     }
 }
 
@@ -68,7 +67,7 @@ void GLFWProgram::ShowInfoLog(GLuint object, PFNGLGETSHADERIVPROC getParameter, 
     getParameter(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
     getLog(object, length, &length, log.data());
-    platform::ShowMessage(log.data(), "Debug");
+    platform::ShowMessage(platform::Message::ShaderLog, log.data());
 }
 
 GLuint GLFWProgram::GetProgramId() const { return program; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gl/gl_loader.h"
+#include "platform/platform.h"
 
 class GLFWProgram {
 public:
@@ -52,7 +53,7 @@ private:
     enum class LocationKind { Uniform, Attribute };
 
     GLint LookupLocation(LocationKind kind, const char* name);
-    static GLuint CompileShader(GLenum type, const char* source, const char* failureMessage);
+    static GLuint CompileShader(GLenum type, const char* source, platform::Message failure);
     void Link();
     static void ShowInfoLog(GLuint object, PFNGLGETSHADERIVPROC getParameter, PFNGLGETSHADERINFOLOGPROC getLog);
 };

@@ -1,4 +1,5 @@
-// The loader's only contact with the platform: texts from embedded resources.
+// The loader's only contact with the platform: texts from embedded resources,
+// and the reason a load failed, for the developer.
 #include "objl/model_loader.h"
 #include "objl/text_utilities.h"
 #include "platform/platform.h"
@@ -12,8 +13,16 @@ std::string readTextResource(int resourceId) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
+// The user is told only that the mesh did not load; the reason is for the
+// developer.
 bool ModelLoader::loadFromResources(int objResourceId, int mtlResourceId) {
-    return loadFromTexts(readTextResource(objResourceId), readTextResource(mtlResourceId)).ok;
+    const LoadResult result = loadFromTexts(readTextResource(objResourceId), readTextResource(mtlResourceId));
+    if (!result.ok) {
+        const std::string note = "Model resources " + std::to_string(objResourceId) + " and " +
+                                 std::to_string(mtlResourceId) + " did not load: " + result.error;
+        platform::WriteDeveloperNote(note.c_str());
+    }
+    return result.ok;
 }
 
 bool ModelLoader::loadMaterialResource(int mtlResourceId) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/state_linux.h"
+
 namespace platform {
 
 namespace {
@@ -86,10 +88,8 @@ DaemonSwitches ReadDaemonSwitches(int argc, const char* const* argv, const char*
 // Savers started by a daemon inside its window skip the marker: a daemon runs
 // one saver per screen at the same time, and may start the next one before
 // the last has quit.
-static bool g_exemptFromMarker = false;
+void ExemptFromSingleInstanceMarker() { g_linux.posix.exemptFromMarker = true; }
 
-void ExemptFromSingleInstanceMarker() { g_exemptFromMarker = true; }
-
-bool IsExemptFromSingleInstanceMarker() { return g_exemptFromMarker; }
+bool IsExemptFromSingleInstanceMarker() { return g_linux.posix.exemptFromMarker; }
 
 }  // namespace platform

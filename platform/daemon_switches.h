@@ -49,7 +49,7 @@ void ExemptFromSingleInstanceMarker();
 bool IsExemptFromSingleInstanceMarker();
 
 // Makes the preview window 0 stand for the root window of the display that
-// GLFW opens (platform_linux.cpp), so that display is the only one opened.
+// GLFW opens (platform_x11.cpp), so that display is the only one opened.
 void DrawPreviewOnRootWindow();
 
 }  // namespace platform

@@ -1,9 +1,38 @@
 // What the operating system gives the screensaver, behind one interface.
+// Nothing outside platform/ (and the per-OS files of ui/ and glfw-addition/)
+// asks which OS it runs on; CMake (platform/CMakeLists.txt) picks the files.
 //
-// platform_win32.cpp implements it with the Win32 calls the screensaver was
-// designed around; platform_linux.cpp gives the same meaning on Linux/X11.
-// CMake compiles exactly one of them. Nothing outside platform/ (and the
-// per-OS files of ui/ and glfw-addition/) asks which OS it runs on.
+// Files are named by what they need: no suffix makes no OS call and is built
+// everywhere (messages.cpp, the list of messages and FailStartUp;
+// bitmap_decoder, escape_control_bytes); *_win32 needs Windows; *_posix the
+// POSIX services; *_x11 the X11 window system; *_linux is the Linux build's
+// own (its state in one struct, state_linux.h).
+//
+// What each build provides, section by section below (Linux splits it into
+// OS services and the window system):
+//
+//   duty                     Windows          Linux, POSIX             Linux, X11
+//   embedded resources       platform_win32   resource_table (no call)
+//   ShowMessageBox, note     platform_win32   platform_posix
+//   marker, OS version,      platform_win32   platform_posix
+//   UseFineTimer
+//   ExitProcess              platform_win32   process_ending_posix     platform_x11 (clears the root)
+//   the GL library           platform_win32   platform_posix (dlopen)  platform_x11 (GLX lookup)
+//   the preview window       platform_win32,                           platform_x11, preview_x11
+//                            preview_win32
+//   NoticeMonitorChanges     platform_win32                            platform_x11
+//   OpenUrl                  platform_win32   platform_posix
+//   entry point              main_win32       standard_descriptors_    main_x11, daemon_switches,
+//                                             posix, program_options   display_loss_x11
+//
+// A second window system on Linux (Wayland) keeps every *_posix file and
+// puts its own beside the *_x11 ones: platform_wayland (GetContextProcAddress
+// through EGL, the preview window, NoticeMonitorChanges, ExitProcess), an
+// entry point main_wayland with its own display-loss handling, and a third
+// part of LinuxState. Outside platform/ it touches ui/about_window_x11.cpp
+// (an about_window_wayland.cpp beside it) and the X11 attachment inside GLFW
+// (glfw-addition/). In CMake it is one more list of files, chosen instead of
+// the X11 list.
 #pragma once
 
 #include <cstddef>
@@ -61,9 +90,63 @@ bool LoadBitmapPixels(int id, int width, int height, std::vector<unsigned char>&
 
 enum class MessageIcon { Information, Warning };
 
-// A modal message box without owner window (Windows); on Linux the caption, a
-// colon and the text on standard error.
-void ShowMessage(const char* text, const char* caption, MessageIcon icon = MessageIcon::Information);
+// What follows a message when it is a start-up failure (FailStartUp):
+// nothing (the caller goes on), the end of the process, or glfwTerminate and
+// then the end, which hands an attached preview window back to its host.
+enum class AfterMessage { Continue, Exit, TerminateGlfwAndExit };
+
+// Every message the screensaver shows, in one list: the name, the caption,
+// the icon, what follows it, and the text; a null text is given by the caller
+// (GLFW's description, a shader log, the loader's sentence, a daemon switch).
+// The list makes the enum below and the table messages.cpp reads.
+#define PLATFORM_MESSAGES(X)                                                                                  \
+    X(GlfwInitFailed,       "Debug",  Information, Continue,             "Failed to initialize GLFW")         \
+    X(GlfwError,            "Error",  Information, Continue,             nullptr)                             \
+    X(WindowOpenFailed,     "Debug",  Information, TerminateGlfwAndExit, "Failed to open window")             \
+    X(GlRequirementsUnmet,  "Debug",  Information, TerminateGlfwAndExit, nullptr)                             \
+    X(ShaderLog,            "Debug",  Information, Continue,             nullptr)                             \
+    X(VertexShaderFailed,   "Debug",  Information, Exit,                 "Vertex shader compilation error")   \
+    X(FragmentShaderFailed, "Debug",  Information, Exit,                 "Fragment shader compilation error") \
+    X(ProgramLinkFailed,    "Debug",  Information, Exit,                 "Shader program link error")         \
+    X(MeshLoadFailed,       "Debug",  Information, TerminateGlfwAndExit, "Failed to load mesh")               \
+    X(AboutClassFailed,     "Error!", Warning,     Continue,             "Window Registration Failed!")       \
+    X(AboutWindowFailed,    "Error!", Warning,     Continue,             "Window Creation Failed!")           \
+    X(DaemonSwitchInvalid,  "Error",  Information, Continue,             nullptr)                             \
+    X(DisplayLost,          "Error",  Information, Exit,                 nullptr)
+
+enum class Message {
+#define PLATFORM_MESSAGE_NAME(name, caption, icon, after, text) name,
+    PLATFORM_MESSAGES(PLATFORM_MESSAGE_NAME)
+#undef PLATFORM_MESSAGE_NAME
+};
+
+struct MessageEntry {
+    const char* caption;
+    MessageIcon icon;
+    AfterMessage after;
+    const char* text;  // null: the caller's detail
+};
+
+// The message's row of the list.
+const MessageEntry& DescribeMessage(Message message);
+
+// Shows the message (a modal message box without owner window on Windows;
+// on Linux the caption, a colon and the text on standard error). `detail` is
+// the text of a message whose row has none, and is ignored otherwise.
+void ShowMessage(Message message, const char* detail = nullptr);
+
+// The one way start-up gives up: shows the message, calls glfwTerminate when
+// its row says so, and ends the process with exit code 0, the code of every
+// end.
+[[noreturn]] void FailStartUp(Message message, const char* detail = nullptr);
+
+// A line for the developer, never for the user: standard error on Linux, the
+// debugger's output (OutputDebugString) on Windows.
+void WriteDeveloperNote(const char* text);
+
+// The system's message box, which ShowMessage fills from the list; nothing
+// outside platform/ calls it.
+void ShowMessageBox(const char* text, const char* caption, MessageIcon icon);
 
 // ---------------------------------------------------------------------------
 // Process.

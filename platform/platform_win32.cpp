@@ -12,7 +12,7 @@
 
 #include <GLFW/glfw3.h>
 
-#include "platform/win32_preview.h"
+#include "platform/preview_win32.h"
 
 namespace platform {
 
@@ -72,9 +72,15 @@ bool LoadBitmapPixels(int id, int width, int height, std::vector<unsigned char>&
 // ---------------------------------------------------------------------------
 // Messages.
 
-void ShowMessage(const char* text, const char* caption, MessageIcon icon) {
+void ShowMessageBox(const char* text, const char* caption, MessageIcon icon) {
     const UINT style = MB_OK | (icon == MessageIcon::Warning ? MB_ICONWARNING : MB_ICONINFORMATION);
     MessageBoxA(nullptr, text, caption, style);
+}
+
+// A debugger (or Wine's +debugstr channel) shows it; nobody else does.
+void WriteDeveloperNote(const char* text) {
+    OutputDebugStringA(text ? text : "");
+    OutputDebugStringA("\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -3,8 +3,8 @@
 #include "ui/about_window.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
+#include "platform/platform.h"
 #include "ui/about_layout.h"
 
 // Shared between the constructor and the window procedure.
@@ -59,7 +59,7 @@ static void RegisterWindowClass(const char* className, HINSTANCE instance) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszMenuName = nullptr;
     windowClass.lpszClassName = className;
-    if (!RegisterClassA(&windowClass)) MessageBoxA(nullptr, "Window Registration Failed!", "Error!", MB_ICONWARNING);
+    if (!RegisterClassA(&windowClass)) platform::ShowMessage(platform::Message::AboutClassFailed);
 }
 
 // The primary screen's size in pixels, read after the process has been made
@@ -106,7 +106,7 @@ CAboutWindow::CAboutWindow(platform::ModuleInstance moduleInstance, int showComm
     g_aboutWindow = CreateWindowExA(0, windowClassName, title, WS_SYSMENU, x, y, about::kWindowWidth,
                                     about::kWindowHeight, nullptr, nullptr, instance, nullptr);
     if (g_aboutWindow == nullptr) {
-        MessageBoxA(nullptr, "Window Creation Failed!", "Error!", MB_ICONWARNING);
+        platform::ShowMessage(platform::Message::AboutWindowFailed);
         return;  // no window would ever post WM_QUIT: configure mode ends here
     }
 
@@ -161,8 +161,7 @@ LRESULT CALLBACK AboutWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return ColourStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_COMMAND:
         // Control id 10 with notification code 0: a click on "Visit website". The window stays open.
-        if (wParam == static_cast<WPARAM>(about::kButtonId))
-            ShellExecuteA(window, "open", about::kWebsiteUrl, nullptr, nullptr, SW_SHOWNORMAL);
+        if (wParam == static_cast<WPARAM>(about::kButtonId)) platform::OpenUrl(about::kWebsiteUrl);
         return 0;
     case WM_CLOSE:
         DestroyWindow(window);

@@ -411,7 +411,7 @@ CAboutWindow::CAboutWindow(platform::ModuleInstance, int) {
     AboutView view;
     view.about = this;
     if (!OpenView(view)) {
-        platform::ShowMessage("Window Creation Failed!", "Error!", platform::MessageIcon::Warning);
+        platform::ShowMessage(platform::Message::AboutWindowFailed);
         if (view.display != nullptr) XCloseDisplay(view.display);
         return;
     }

@@ -6,11 +6,7 @@
 
 GLFWwindow* OpenTestContextWindow(int* loaderResult) {
     if (!glfwInit()) return nullptr;
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
-    glfwWindowHint(GLFW_SAMPLES, 0);
-    glfwWindowHint(GLFW_STEREO, GLFW_FALSE);
+    ApplyScreensaverWindowHints();  // the screensaver's own context
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     GLFWwindow* window = glfwCreateWindow(16, 16, "Corvelle GL test", nullptr, nullptr);
     if (window == nullptr) return nullptr;

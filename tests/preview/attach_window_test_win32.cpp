@@ -24,7 +24,7 @@
 #include "glfw-addition/glfw_attach.h"
 #include <GLFW/glfw3native.h>
 
-#include "platform/win32_preview.h"
+#include "platform/preview_win32.h"
 
 namespace {
 

@@ -113,9 +113,12 @@ TEST(MeshDataTest, ARepeatedCornerGivesWholeTrianglesWithinTheMesh) {
         EXPECT_LT(mesh.GetIndexData()[i], static_cast<std::uint32_t>(mesh.vertexCount));
 }
 
+// The user sees only "Failed to load mesh"; the loader's reason comes first,
+// for the developer, on the same standard error.
 TEST(MeshDataDeathTest, AModelThatDoesNotLoadEndsTheProcessWithCodeZero) {
     EXPECT_EXIT(GLFWMeshData(kMissingObj, kTwoMeshesMtl, 1.0f), ::testing::ExitedWithCode(0),
-                "Debug: Failed to load mesh");
+                "Model resources 999 and [0-9]+ did not load: the OBJ text gave no mesh, vertex or index\n"
+                "Debug: Failed to load mesh\n$");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "app/scene.h"
 #include "math/glfw_frame_info.h"
 #include "picture/png_file.h"
-#include "platform/standard_descriptors_linux.h"
+#include "platform/standard_descriptors_posix.h"
 #include "tools/scene-window/scene_window.h"
 #include "tools/tool-options/tool_options.h"
 

@@ -25,7 +25,7 @@
 
 #include "objl/model_loader.h"
 #include "platform/escape_control_bytes.h"
-#include "platform/standard_descriptors_linux.h"
+#include "platform/standard_descriptors_posix.h"
 #include "tools/objl-dump/model_json.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The standard descriptors of a Linux program, made safe before it opens
+// The standard descriptors of a POSIX program, made safe before it opens
 // anything.
 #pragma once
 

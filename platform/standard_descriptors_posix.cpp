@@ -1,4 +1,4 @@
-#include "platform/standard_descriptors_linux.h"
+#include "platform/standard_descriptors_posix.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,4 +1,6 @@
-// The Linux entry point. The Windows-style switches are joined with single
+// The Linux entry point, for the X11 window system: besides the POSIX
+// start-up it reads the switches of X11 screensaver daemons (window ids, the
+// root window) and ends on a lost X server. The Windows-style switches are joined with single
 // spaces into the same text that WinMain receives, so both builds read them
 // alike. The switches of X11 screensaver daemons (daemon_switches.h) are
 // turned into a preview start ("/p" and the window id in decimal) before the
@@ -10,9 +12,10 @@
 #include "app/screensaver_main.h"
 #include "platform/daemon_switches.h"
 #include "platform/platform.h"
-#include "platform/process_ending_linux.h"
-#include "platform/standard_descriptors_linux.h"
+#include "platform/display_loss_x11.h"
+#include "platform/process_ending_posix.h"
 #include "platform/program_options.h"
+#include "platform/standard_descriptors_posix.h"
 
 // Our own options (--window, --delay and its value) are left out: they go
 // to ScreensaverMain as ScreensaverExtras.
@@ -34,7 +37,7 @@ static std::string JoinArguments(int argc, char** argv) {
 // when there is no window to draw into.
 static std::string DaemonCommandLine(const platform::DaemonSwitches& daemon) {
     if (daemon.target == platform::DaemonTarget::Invalid) {
-        platform::ShowMessage(daemon.problem.c_str(), "Error");
+        platform::ShowMessage(platform::Message::DaemonSwitchInvalid, daemon.problem.c_str());
         return std::string();
     }
     platform::NativeWindow window = daemon.window;
@@ -68,7 +71,8 @@ int main(int argc, char** argv) {
     // First: a closed standard descriptor would be the next file or
     // connection opened, and our output would go there.
     platform::OpenClosedStandardDescriptors();
-    platform::InstallEndingHandlers();
+    platform::InstallTerminationHandlers();
+    platform::InstallDisplayLossHandlers();
     // --help, --version and unknown options answer before anything opens.
     int optionsExitCode = 0;
     if (platform::AnswerProgramOptions(argc, argv, &optionsExitCode)) return optionsExitCode;

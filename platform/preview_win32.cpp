@@ -1,4 +1,4 @@
-#include "platform/win32_preview.h"
+#include "platform/preview_win32.h"
 
 #define GLFW_EXPOSE_NATIVE_WIN32
 #include "glfw-addition/glfw_attach.h"

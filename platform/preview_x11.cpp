@@ -1,32 +1,32 @@
-#include "platform/x11_preview.h"
+#include "platform/preview_x11.h"
 
 #include <time.h>
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include "glfw-addition/glfw_attach.h"
+#include "platform/state_linux.h"
 
 namespace platform {
 
 namespace {
 
 // Xlib's default error handler ends the process; while we look at a window
-// that another client may destroy at any moment, errors are only counted.
-int g_trappedErrors = 0;
-
+// that another client may destroy at any moment, errors are only counted
+// (g_linux.x11.trappedErrors).
 int CountError(Display*, XErrorEvent*) {
-    ++g_trappedErrors;
+    ++g_linux.x11.trappedErrors;
     return 0;
 }
 
 bool ReadAttributes(Display* display, Window window, XWindowAttributes* attributes) {
     if (display == nullptr || window == 0) return false;
     XSync(display, False);
-    g_trappedErrors = 0;
+    g_linux.x11.trappedErrors = 0;
     XErrorHandler previous = XSetErrorHandler(CountError);
     const Status status = XGetWindowAttributes(display, window, attributes);
     XSync(display, False);
     XSetErrorHandler(previous);
-    return status != 0 && g_trappedErrors == 0;
+    return status != 0 && g_linux.x11.trappedErrors == 0;
 }
 
 }  // namespace
