@@ -112,11 +112,15 @@ class Desktop:
         return [int(w) for w in result.stdout.split()]
 
     def wait_for_window(self, name, timeout=90, process=None):
-        """The id of a mapped window with this name; fails the test after `timeout` seconds."""
+        """The id of a mapped window with this name; fails the test after `timeout` seconds.
+
+        A window whose program has already ended is passed over: the server
+        may still show it for a moment after the exit, and a test that starts
+        the program again would otherwise poke the old window."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             for window in self.windows_named(name):
-                if self.is_viewable(window):
+                if self.is_viewable(window) and not self.owner_has_ended(window):
                     return window
             if process is not None and process.poll() is not None:
                 output = process.stderr.read() if process.stderr else ""
@@ -134,6 +138,19 @@ class Desktop:
             self.display, self.server.process.poll(), probe.returncode,
             os.path.exists("/tmp/.X11-unix/X" + number), os.path.exists("/tmp/.X%s-lock" % number),
             self.server.log_text())
+
+    def owner_has_ended(self, window):
+        """True when the window names its process (_NET_WM_PID) and that
+        process is gone or a zombie."""
+        value = self.run("xprop", "-id", str(window), "-notype", "_NET_WM_PID", check=False).stdout
+        pid = value.partition("=")[2]
+        if not pid.strip().isdigit():
+            return False
+        try:
+            with open("/proc/%s/stat" % pid.strip()) as stat:
+                return stat.read().rpartition(")")[2].split()[0] == "Z"
+        except OSError:
+            return True
 
     def is_viewable(self, window):
         return self.run(os.path.join(LINUX_BIN, "x11_probe"), "viewable", str(window), check=False).returncode == 0
