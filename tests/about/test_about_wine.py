@@ -9,7 +9,6 @@ coincide with the client rectangle Win32 reports (a 394 x 275 client area at
 """
 import itertools
 import os
-import subprocess
 import sys
 import unittest
 
@@ -35,12 +34,11 @@ EXPECTED_CONTROLS = [
 
 def probe(wine):
     """What window_probe.exe reports about the "About" window: {record: [fields...]}, children in a list."""
-    result = subprocess.run(["wine", windows_program("window_probe.exe"), TITLE], env=wine.env(),
-                            capture_output=True, text=True, timeout=checks.STEP_TIMEOUT)
-    if result.returncode != 0:
-        raise AssertionError("window_probe found no window %r (code %d)" % (TITLE, result.returncode))
+    code, output, _ = wine.run(windows_program("window_probe.exe"), TITLE, timeout=checks.STEP_TIMEOUT)
+    if code != 0:
+        raise AssertionError("window_probe found no window %r (code %d)" % (TITLE, code))
     report = {"child": []}
-    for line in result.stdout.splitlines():
+    for line in output.splitlines():
         fields = line.rstrip("\r").split("\t")
         if fields[0] == "child":
             text = "" if fields[8] == "-" else bytes.fromhex(fields[8]).decode("latin-1")

@@ -2,7 +2,6 @@
 program's compile and link failures as message boxes, and where the loader
 finds GL functions."""
 import os
-import subprocess
 import sys
 import unittest
 
@@ -64,11 +63,10 @@ class ProgramFailureTest(GlProbeTestCase):
 
 class EntryPointLookupTest(GlProbeTestCase):
     def lookup(self, *names):
-        result = subprocess.run(["wine", self.probe, "lookup"] + list(names), env=self.wine.env(),
-                                capture_output=True, text=True, timeout=300)
-        self.assertEqual(result.returncode, 0, result.stderr)
+        code, output, errors = self.wine.run(self.probe, "lookup", *names, timeout=300)
+        self.assertEqual(code, 0, errors)
         found = {}
-        for line in result.stdout.splitlines():
+        for line in output.splitlines():
             name, context, library, loader = line.rstrip("\r").split("\t")
             found[name] = (context == "1", library == "1", loader)
         return found

@@ -277,16 +277,26 @@ class WinePrefix:
         return subprocess.Popen(["wine", program] + list(args), env=self.env(**(env_extra or {})),
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
+    def run(self, program, *args, timeout=120, env=None):
+        """Runs a Windows program to its end: (exit code, standard output, standard error).
+
+        The output goes through files, not pipes: Wine's own service
+        processes, started with the prefix's first program, inherit the pipes
+        and hold them open for seconds after the program has ended."""
+        with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
+            result = subprocess.run(["wine", program] + list(args), env=env or self.env(), stdout=out, stderr=err,
+                                    timeout=timeout)
+            out.seek(0)
+            err.seek(0)
+            return result.returncode, out.read(), err.read()
+
     def run_with_message_boxes(self, program, *args, timeout=120, env_extra=None, env=None):
         """Runs the program through msgbox_runner: ([(caption, text), ...], exit code or None on time-out).
         `env`, when given, is the whole environment instead of the prefix's with `env_extra`."""
-        runner = windows_program("msgbox_runner.exe")
-        result = subprocess.run(["wine", runner, "--timeout", str(timeout), program] + list(args),
-                                env=env if env is not None else self.env(**(env_extra or {})),
-                                capture_output=True, text=True,
-                                timeout=timeout + 120)
+        _, output, _ = self.run(windows_program("msgbox_runner.exe"), "--timeout", str(timeout), program, *args,
+                                timeout=timeout + 120, env=env if env is not None else self.env(**(env_extra or {})))
         boxes, code = [], None
-        for line in result.stdout.splitlines():
+        for line in output.splitlines():
             fields = line.rstrip("\r").split("\t")
             if fields[0] == "box" and len(fields) == 3:
                 boxes.append((unescape(fields[1]), unescape(fields[2])))
