@@ -41,6 +41,10 @@ def main():
             print("run: the screensaver ended with exit code %s" % code, flush=True)
         finally:
             stop(process)
+            if target == "windows":
+                # Let Wine's own processes end while the screen is still
+                # there, instead of complaining that it went away.
+                subprocess.run(["wineserver", "-w"], env=env, timeout=60, check=False)
 
 
 if __name__ == "__main__":
