@@ -150,9 +150,12 @@ class WindowOptionTest(unittest.TestCase):
         window = self.desktop.wait_for_window(SCREENSAVER_TITLE, process=process)
         return process, window
 
-    def assertEndsWithZero(self, process):
+    def assertEndsWithZero(self, process, sent=None):
         code = wait_exit(process, EXIT_TIMEOUT)
-        self.assertEqual(code, 0, process.stderr.read() if code is not None else "still running")
+        if code is None:
+            self.fail("still running after %s: %s\n%s" % (sent, self.desktop.run("xdotool", "getwindowfocus", check=False),
+                                                         harness.describe_running_process(process.pid)))
+        self.assertEqual(code, 0, process.stderr.read())
 
     def test_a_normal_resizable_window_of_800_by_600(self):
         for form in ("--window", "-window"):
@@ -168,8 +171,8 @@ class WindowOptionTest(unittest.TestCase):
                 # and maximum equal to the size only for a fixed window).
                 hints = self.desktop.run("xprop", "-id", str(window), "WM_NORMAL_HINTS").stdout
                 self.assertNotIn("program specified maximum size", hints)
-                self.desktop.key(window, "a")
-                self.assertEndsWithZero(process)
+                sent = self.desktop.run("xdotool", "key", "--window", str(window), "a", check=False)
+                self.assertEndsWithZero(process, sent)
 
     def test_ends_on_escape_a_button_and_a_close_request(self):
         process, window = self.open()

@@ -60,6 +60,25 @@ def wait_exit(process, timeout):
         return None
 
 
+def describe_running_process(pid):
+    """What a process that should have ended is doing, for a failure message:
+    each thread's state and kernel wait, and its stacks when gdb is there."""
+    lines = []
+    for task in sorted(os.listdir("/proc/%d/task" % pid)):
+        try:
+            with open("/proc/%d/task/%s/stat" % (pid, task)) as stat:
+                state = stat.read().rpartition(")")[2].split()[0]
+            with open("/proc/%d/task/%s/wchan" % (pid, task)) as wchan:
+                lines.append("thread %s: state %s, waiting in %s" % (task, state, wchan.read() or "-"))
+        except OSError:
+            pass
+    if shutil.which("gdb"):
+        stacks = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt 12"],
+                                capture_output=True, text=True, timeout=120)
+        lines += [line for line in stacks.stdout.splitlines() if line.startswith(("#", "Thread"))]
+    return "\n".join(lines)
+
+
 def stop(process):
     if process.poll() is None:
         process.kill()
