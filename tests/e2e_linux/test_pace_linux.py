@@ -157,22 +157,31 @@ class WindowOptionTest(unittest.TestCase):
                                                          harness.describe_running_process(process.pid)))
         self.assertEqual(code, 0, process.stderr.read())
 
-    def test_a_normal_resizable_window_of_800_by_600(self):
-        for form in ("--window", "-window"):
-            with self.subTest(form=form):
-                process, window = self.open(form)
-                self.assertEqual(self.desktop.geometry(window)[2:], (800, 600))
-                properties = self.desktop.run("xprop", "-id", str(window)).stdout
-                self.assertIn('WM_NAME(STRING) = "Corvelle Screensaver"', properties)
-                self.assertNotIn("_NET_WM_STATE_FULLSCREEN", properties)
-                attributes = self.desktop.run("xwininfo", "-id", str(window)).stdout
-                self.assertIn("Override Redirect State: no", attributes)
-                # Resizable: its size hints fix no size (GLFW sets a minimum
-                # and maximum equal to the size only for a fixed window).
-                hints = self.desktop.run("xprop", "-id", str(window), "WM_NORMAL_HINTS").stdout
-                self.assertNotIn("program specified maximum size", hints)
-                sent = self.desktop.run("xdotool", "key", "--window", str(window), "a", check=False)
-                self.assertEndsWithZero(process, sent)
+    # Each form on a server of its own: on a shared one, the second window
+    # now and then never saw its key (in 2 of 6 fresh suite runs; never when
+    # the test ran alone, in repeated suite runs or under added load; the
+    # cause is not known). The failure message describes the program if a
+    # key is ever missed again.
+    def test_a_normal_resizable_window_of_800_by_600_long_form(self):
+        self.checkNormalResizableWindow("--window")
+
+    def test_a_normal_resizable_window_of_800_by_600_short_form(self):
+        self.checkNormalResizableWindow("-window")
+
+    def checkNormalResizableWindow(self, form):
+        process, window = self.open(form)
+        self.assertEqual(self.desktop.geometry(window)[2:], (800, 600))
+        properties = self.desktop.run("xprop", "-id", str(window)).stdout
+        self.assertIn('WM_NAME(STRING) = "Corvelle Screensaver"', properties)
+        self.assertNotIn("_NET_WM_STATE_FULLSCREEN", properties)
+        attributes = self.desktop.run("xwininfo", "-id", str(window)).stdout
+        self.assertIn("Override Redirect State: no", attributes)
+        # Resizable: its size hints fix no size (GLFW sets a minimum
+        # and maximum equal to the size only for a fixed window).
+        hints = self.desktop.run("xprop", "-id", str(window), "WM_NORMAL_HINTS").stdout
+        self.assertNotIn("program specified maximum size", hints)
+        sent = self.desktop.run("xdotool", "key", "--window", str(window), "a", check=False)
+        self.assertEndsWithZero(process, sent)
 
     def test_ends_on_escape_a_button_and_a_close_request(self):
         process, window = self.open()
