@@ -75,25 +75,29 @@ TEST(FramePacer, SwapThatDoesNotWaitGetsOneFramePerRefresh) {
 }
 
 TEST(FramePacer, SwapThatWaitsForTheDisplayIsLeftAlone) {
-    // The display refreshes at 60 Hz and the swap waits for it: no wait at
-    // all, and a frame at every refresh (not every other one).
-    StandIn standIn;
-    FramePacer pacer = standIn.Pacer(60);
-    for (int i = 0; i < 120; ++i) standIn.Frame(pacer, 0.004, kPeriod60);
-    EXPECT_TRUE(standIn.waits.empty());
-    standIn.ExpectIntervals(1, kPeriod60, 1e-6);
-}
-
-TEST(FramePacer, SwapThatWaitsForADisplayALittleFasterThanItsWholeHz) {
-    // A 60.4 Hz display that the video mode calls 60 Hz: the swap comes back
-    // a little before the nominal due time every frame; the pacer follows the
-    // display instead of letting the difference add up into a missed refresh.
-    const double display = 1.0 / 60.4;
-    StandIn standIn;
-    FramePacer pacer = standIn.Pacer(60);
-    for (int i = 0; i < 600; ++i) standIn.Frame(pacer, 0.004, display);
-    EXPECT_TRUE(standIn.waits.empty());
-    standIn.ExpectIntervals(2, display, 1e-6);
+    // The swap waits for the display: no wait at all, and a frame at every
+    // refresh (not every other one). A 60.4 Hz display that the video mode
+    // calls 60 Hz has the swap come back a little before the nominal due time
+    // every frame; the pacer follows the display instead of letting the
+    // difference add up into a missed refresh.
+    struct Display {
+        const char* name;
+        double period;
+        int frames;
+        std::size_t steadyFrom;  // the first frame whose interval is the display's
+    };
+    const Display displays[] = {
+        {"60 Hz", kPeriod60, 120, 1},
+        {"60.4 Hz, called 60 Hz by its video mode", 1.0 / 60.4, 600, 2},
+    };
+    for (const Display& display : displays) {
+        SCOPED_TRACE(display.name);
+        StandIn standIn;
+        FramePacer pacer = standIn.Pacer(60);
+        for (int i = 0; i < display.frames; ++i) standIn.Frame(pacer, 0.004, display.period);
+        EXPECT_TRUE(standIn.waits.empty());
+        standIn.ExpectIntervals(display.steadyFrom, display.period, 1e-6);
+    }
 }
 
 TEST(FramePacer, AnOverrunRestartsTheScheduleWithoutABurst) {
