@@ -107,7 +107,6 @@ void GLFWMonitorCovers::OpenCover(GLFWmonitor* monitor) {
     glfwShowWindow(window);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(0);  // its rare swaps never wait for a retrace
-    glfwMakeContextCurrent(hearts);
     PaintBlack(window);
 }
 
