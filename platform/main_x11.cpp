@@ -8,6 +8,7 @@
 // does, and it ends when the daemon unmaps or destroys that window.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/screensaver_main.h"
 #include "platform/daemon_switches.h"
@@ -17,18 +18,12 @@
 #include "platform/program_options.h"
 #include "platform/standard_descriptors_posix.h"
 
-// Our own options (--window, --delay and its value) are left out: they go
-// to ScreensaverMain as ScreensaverExtras.
-static std::string JoinArguments(int argc, char** argv) {
+// The arguments that are not our own options, as one line.
+static std::string JoinArguments(const std::vector<std::string>& arguments) {
     std::string commandLine;
-    for (int i = 1; i < argc; ++i) {
-        if (platform::IsDaemonSwitch(argv[i], "window")) continue;
-        if (platform::IsDaemonSwitch(argv[i], "delay")) {
-            ++i;
-            continue;
-        }
+    for (const std::string& argument : arguments) {
         if (!commandLine.empty()) commandLine += ' ';
-        commandLine += argv[i];
+        commandLine += argument;
     }
     return commandLine;
 }
@@ -50,15 +45,14 @@ static std::string DaemonCommandLine(const platform::DaemonSwitches& daemon) {
 
 // --window opens a normal window unless a daemon switch names a window to
 // draw into; --delay applies to every mode.
-static int RunScreensaver(int argc, char** argv) {
-    const platform::ProgramOptions options = platform::ReadProgramOptions(argc, argv);
+static int RunScreensaver(const platform::ProgramOptions& options, int argc, char** argv) {
     ScreensaverExtras extras;
     extras.frameDelaySeconds = static_cast<double>(options.delayMicroseconds) / 1e6;
     const platform::DaemonSwitches daemon =
         platform::ReadDaemonSwitches(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     if (daemon.target == platform::DaemonTarget::Absent) {
         extras.windowed = options.windowed;
-        return ScreensaverMain(JoinArguments(argc, argv).c_str(), nullptr, 0, extras);
+        return ScreensaverMain(JoinArguments(options.screensaverArguments).c_str(), nullptr, 0, extras);
     }
 
     const std::string commandLine = DaemonCommandLine(daemon);
@@ -74,8 +68,9 @@ int main(int argc, char** argv) {
     platform::InstallTerminationHandlers();
     platform::InstallDisplayLossHandlers();
     // --help, --version and unknown options answer before anything opens.
+    const platform::ProgramOptions options = platform::ReadProgramOptions(argc, argv);
     int optionsExitCode = 0;
-    if (platform::AnswerProgramOptions(argc, argv, &optionsExitCode)) return optionsExitCode;
+    if (platform::AnswerProgramOptions(options, &optionsExitCode)) return optionsExitCode;
     // Ends the way every other path ends (platform::ExitProcess).
-    platform::ExitProcess(RunScreensaver(argc, argv));
+    platform::ExitProcess(RunScreensaver(options, argc, argv));
 }

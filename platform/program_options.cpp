@@ -92,13 +92,21 @@ ProgramOptions ReadProgramOptions(int argc, const char* const* argv) {
     ProgramOptions found;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
-        if (argument[0] != '-' || IsNegativeNumber(argument)) continue;
+        if (argument[0] != '-' || IsNegativeNumber(argument)) {
+            found.screensaverArguments.push_back(argument);
+            continue;
+        }
         if (Is(argument, "--help") || Is(argument, "-h")) return Request(ProgramRequest::ShowHelp);
         if (Is(argument, "--version") || Is(argument, "-V")) return Request(ProgramRequest::ShowVersion);
         // The daemon switches, which daemon_switches.h reads.
-        if (IsDaemonSwitch(argument, "root")) continue;
+        if (IsDaemonSwitch(argument, "root")) {
+            found.screensaverArguments.push_back(argument);
+            continue;
+        }
         if (IsDaemonSwitch(argument, "window-id")) {
-            ++i;  // its value, whatever it is; daemon_switches.h judges it
+            found.screensaverArguments.push_back(argument);
+            // Its value, whatever it is; daemon_switches.h judges it.
+            if (i + 1 < argc) found.screensaverArguments.push_back(argv[++i]);
             continue;
         }
         if (IsDaemonSwitch(argument, "window")) {
@@ -139,8 +147,7 @@ std::string BadDelayText(const std::string& value, bool missing) {
            std::to_string(kLongestDelayMicroseconds) + ", not " + what + "\n";
 }
 
-bool AnswerProgramOptions(int argc, const char* const* argv, int* exitCode) {
-    const ProgramOptions options = ReadProgramOptions(argc, argv);
+bool AnswerProgramOptions(const ProgramOptions& options, int* exitCode) {
     switch (options.request) {
         case ProgramRequest::RunScreensaver:
             return false;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -28,14 +29,19 @@ struct ProgramOptions {
     bool valueMissing = false;  // BadValue: --delay was the last argument
     long delayMicroseconds = 0; // --delay MICROSECONDS, -delay MICROSECONDS
     bool windowed = false;      // --window, -window
+    // RunScreensaver: every argument that is not one of the options above, in
+    // order (the Windows-style switches, bare words, the daemon switches and
+    // their values), for the screensaver to read.
+    std::vector<std::string> screensaverArguments;
 };
 
 // Reads a --delay value: decimal digits only, 0 to kLongestDelayMicroseconds.
 // False for anything else (a sign, a fraction, other characters, nothing).
 bool ParseDelayMicroseconds(const char* text, long* microseconds);
 
-// Reads the arguments (argv[1] to argv[argc - 1]) in order; the first that
-// asks for help, the version, is unknown or has a bad value decides. The
+// Reads the arguments (argv[1] to argv[argc - 1]) in order, once for the whole
+// start-up; the first that asks for help, the version, is unknown or has a
+// bad value decides. The
 // argument after --window-id or --delay is its value, and "-" followed by a digit is a number (the
 // handle after "/p" may be negative), so neither is taken for an option.
 ProgramOptions ReadProgramOptions(int argc, const char* const* argv);
@@ -67,6 +73,6 @@ const int kWriteErrorExitCode = 1;
 // Answers --help, --version, unknown options and bad values on standard output or
 // standard error. True, with the exit code, when it did: the screensaver
 // must not start then.
-bool AnswerProgramOptions(int argc, const char* const* argv, int* exitCode);
+bool AnswerProgramOptions(const ProgramOptions& options, int* exitCode);
 
 }  // namespace platform

@@ -88,6 +88,35 @@ TEST(ProgramOptionsTest, WindowAndDelayAreKept) {
     EXPECT_EQ(plain.delayMicroseconds, 0);
 }
 
+// What goes on to the screensaver: everything but --window, --delay and the
+// delay's value, in order; the value after --window-id is never ours.
+TEST(ProgramOptionsTest, ScreensaverArgumentsLeaveOurOptionsOut) {
+    struct Case {
+        std::vector<const char*> arguments;  // without the program name
+        std::vector<std::string> screensaverArguments;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"/s"}, {"/s"}},
+        {{"-window", "--delay", "30000", "/s"}, {"/s"}},
+        {{"/p", "-42", "--window"}, {"/p", "-42"}},
+        {{"/c:3456", "foo", ""}, {"/c:3456", "foo", ""}},
+        {{"--root", "-delay", "0"}, {"--root"}},
+        {{"--window-id", "--delay", "--window"}, {"--window-id", "--delay"}},
+        {{"-window-id", "0x1a00007", "--delay", "5"}, {"-window-id", "0x1a00007"}},
+        {{"--window-id"}, {"--window-id"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"corvelle"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const platform::ProgramOptions options = platform::ReadProgramOptions(static_cast<int>(argv.size()), argv.data());
+        std::string shown;
+        for (const char* a : c.arguments) shown += std::string(" [") + a + "]";
+        EXPECT_EQ(options.request, ProgramRequest::RunScreensaver) << shown;
+        EXPECT_EQ(options.screensaverArguments, c.screensaverArguments) << shown;
+    }
+}
+
 TEST(ProgramOptionsTest, DelayValues) {
     struct Case {
         const char* text;
