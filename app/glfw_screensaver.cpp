@@ -87,9 +87,14 @@ void GLFWScreensaver::InitGlState() {
     if (commandLine->mode != Windowed) glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
 }
 
+const GLFWvidmode* GLFWScreensaver::PrimaryVideoMode() {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    return monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+}
+
 int GLFWScreensaver::GetPrimaryVideoModeSize(int which) {
-    const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
-    if (mode == nullptr) return 0;  // only after a failed glfwInit; the window cannot open then anyway
+    const GLFWvidmode* mode = PrimaryVideoMode();
+    if (mode == nullptr) return 0;  // no monitor, or a failed glfwInit; the window cannot open full screen then
     return which == 0 ? mode->width : mode->height;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct GLFWwindow;
+struct GLFWvidmode;
 class CCommandLine;
 
 // The current window size, kept by the size callback, read by the render pass.
@@ -21,6 +22,9 @@ public:
     void InitGlState();
 
     int GetPrimaryVideoModeSize(int which);
+    // The primary monitor's current video mode, asked afresh; null when GLFW
+    // knows no monitor (an X server whose outputs are all disconnected).
+    static const GLFWvidmode* PrimaryVideoMode();
     int GetWindowsVersion();
     void SetWindowIcon(GLFWwindow* target);
     void SetSwapInterval(bool enabled);

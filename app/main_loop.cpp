@@ -33,8 +33,7 @@ static void FollowMonitorChanges() {
 
 // The primary monitor's refresh rate; 0 when unknown (the pacer takes 60 Hz).
 static int PrimaryRefreshRate() {
-    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-    const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    const GLFWvidmode* mode = GLFWScreensaver::PrimaryVideoMode();
     return mode != nullptr ? mode->refreshRate : 0;
 }
 

@@ -2,7 +2,8 @@
 hearts on the primary head, black on the other, the hearts' window kept
 viewable, not iconified and focused, and a cover that ends the screensaver
 with 0 on a click, a key, Escape or a close request; a head that goes away
-takes its cover with it, and one that comes back gets a new one.
+takes its cover with it, and one that comes back gets a new one. With no
+head at all, the window fails to open and says so, with exit code 0.
 
 The two heads are Xorg with the dummy driver (tests/support/xorg.py), the
 desktop under them painted white. A subclass says how to start a program
@@ -51,6 +52,10 @@ class CoversTestCase(unittest.TestCase):
 
     # -- to be given by the subclass ------------------------------------------------
     def start(self, *args):
+        raise NotImplementedError
+
+    def run_to_the_end(self, *args):
+        """Runs the program to its end: ([(caption, text) of each message], exit code)."""
         raise NotImplementedError
 
     # -- the heads -------------------------------------------------------------------
@@ -213,3 +218,13 @@ class CoversTestCase(unittest.TestCase):
         self.assertEqual(self.desktop.geometry(hearts), PRIMARY)
         self.desktop.key(hearts, "a")
         self.assert_ends_with_zero(process, "a key sent to the hearts' window")
+
+    # With every head switched off GLFW knows no monitor at all. Full screen
+    # asked for the null primary monitor's video mode and crashed (SIGSEGV);
+    # now the window cannot open, which is said as any such failure is.
+    def test_no_head_at_all_is_a_failure_to_open_the_window(self):
+        self.other_head_off()
+        self.xrandr("--output", "DUMMY0", "--off")
+        messages, code = self.run_to_the_end("/s")
+        self.assertEqual(code, 0, messages)
+        self.assertIn(("Debug", "Failed to open window"), messages)

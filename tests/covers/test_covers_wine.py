@@ -26,6 +26,9 @@ class WineCoversTest(covers_checks.CoversTestCase):
     def start(self, *args):
         return self.wine.start(windows_program(), *args)
 
+    def run_to_the_end(self, *args):
+        return self.wine.run_with_message_boxes(windows_program(), *args, timeout=covers_checks.TIMEOUT)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
