@@ -65,13 +65,24 @@ const RequestCase kRequestCases[] = {
     {{"--delay=30000"}, ProgramRequest::UnknownOption, "--delay=30000"},
 };
 
+// The options read from these arguments, after the program's name.
+platform::ProgramOptions Read(const std::vector<const char*>& arguments) {
+    std::vector<const char*> argv = {"corvelle"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return platform::ReadProgramOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+// The arguments, each in brackets, for a failure message.
+std::string Shown(const std::vector<const char*>& arguments) {
+    std::string shown;
+    for (const char* a : arguments) shown += std::string(" [") + a + "]";
+    return shown;
+}
+
 TEST(ProgramOptionsTest, FirstDecisiveArgumentWins) {
     for (const RequestCase& c : kRequestCases) {
-        std::vector<const char*> argv = {"corvelle"};
-        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        const platform::ProgramOptions options = platform::ReadProgramOptions(static_cast<int>(argv.size()), argv.data());
-        std::string shown;
-        for (const char* a : c.arguments) shown += std::string(" [") + a + "]";
+        const platform::ProgramOptions options = Read(c.arguments);
+        const std::string shown = Shown(c.arguments);
         EXPECT_EQ(options.request, c.request) << shown;
         EXPECT_EQ(options.unknownOption, c.unknownOption) << shown;
     }
@@ -107,11 +118,8 @@ TEST(ProgramOptionsTest, ScreensaverArgumentsLeaveOurOptionsOut) {
         {{"--window-id"}, {"--window-id"}},
     };
     for (const Case& c : cases) {
-        std::vector<const char*> argv = {"corvelle"};
-        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        const platform::ProgramOptions options = platform::ReadProgramOptions(static_cast<int>(argv.size()), argv.data());
-        std::string shown;
-        for (const char* a : c.arguments) shown += std::string(" [") + a + "]";
+        const platform::ProgramOptions options = Read(c.arguments);
+        const std::string shown = Shown(c.arguments);
         EXPECT_EQ(options.request, ProgramRequest::RunScreensaver) << shown;
         EXPECT_EQ(options.screensaverArguments, c.screensaverArguments) << shown;
     }
