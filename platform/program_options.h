@@ -41,9 +41,9 @@ bool ParseDelayMicroseconds(const char* text, long* microseconds);
 
 // Reads the arguments (argv[1] to argv[argc - 1]) in order, once for the whole
 // start-up; the first that asks for help, the version, is unknown or has a
-// bad value decides. The
-// argument after --window-id or --delay is its value, and "-" followed by a digit is a number (the
-// handle after "/p" may be negative), so neither is taken for an option.
+// bad value decides. The argument after --window-id or --delay is its value,
+// and "-" followed by a digit is a number (the handle after "/p" may be
+// negative), so neither is taken for an option.
 ProgramOptions ReadProgramOptions(int argc, const char* const* argv);
 
 // The usage on standard output for --help: every form the program takes.

@@ -60,14 +60,20 @@ def wait_exit(process, timeout):
         return None
 
 
+def process_state(proc_folder):
+    """The state letter of a process or thread (R, S, D, Z...) from its /proc
+    folder; OSError when it is gone."""
+    with open(os.path.join(proc_folder, "stat")) as stat:
+        return stat.read().rpartition(")")[2].split()[0]
+
+
 def describe_running_process(pid):
     """What a process that should have ended is doing, for a failure message:
     each thread's state and kernel wait, and its stacks when gdb is there."""
     lines = []
     for task in sorted(os.listdir("/proc/%d/task" % pid)):
         try:
-            with open("/proc/%d/task/%s/stat" % (pid, task)) as stat:
-                state = stat.read().rpartition(")")[2].split()[0]
+            state = process_state("/proc/%d/task/%s" % (pid, task))
             with open("/proc/%d/task/%s/wchan" % (pid, task)) as wchan:
                 lines.append("thread %s: state %s, waiting in %s" % (task, state, wchan.read() or "-"))
         except OSError:
@@ -166,8 +172,7 @@ class Desktop:
         if not pid.strip().isdigit():
             return False
         try:
-            with open("/proc/%s/stat" % pid.strip()) as stat:
-                return stat.read().rpartition(")")[2].split()[0] == "Z"
+            return process_state("/proc/%s" % pid.strip()) == "Z"
         except OSError:
             return True
 
