@@ -267,6 +267,8 @@ class HelperFileTest(unittest.TestCase):
              defaults_layout[:-1] + b"\\\n" + ours.replace(b"\\n\\\n", b"\\n\n")),
             ("entries added by hand after Corvelle", R, ".", hand_made % b"  GL:  corvelle --root  \\n\\\n", 0,
              "took Corvelle out", (hand_made % b"").replace(b"selected:\t4", b"selected:\t3")),
+            ("one line holding the list", R, ".", b"mode:\tone\nprograms:\tGL: corvelle --root \\n maze --root \\n\n",
+             0, "took Corvelle out", b"mode:\tone\nprograms:\tmaze --root \\n\n"),
             ("disabled and named by its path", A, ".",
              b"programs:\t\\\n  - GL: /usr/libexec/xscreensaver/corvelle --root \\n\\\n  maze --root \\n\n", 0,
              "already has Corvelle", None),
