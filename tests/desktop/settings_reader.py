@@ -7,6 +7,9 @@ It answers on standard output with one JSON line per request, and takes
 requests from standard input, one a line:
 - `main`: the main window once the selected saver's panel shows a text;
 - `settings`: presses the "Settings..." button and reads the saver's dialog;
+- `choose NAME`: selects the saver NAME in the list, as a click on its row
+  does (in the mode "Only One Screen Saver", xscreensaver-settings then
+  saves ~/.xscreensaver), and reads the main window;
 - end of input: closes xscreensaver-settings and ends.
 """
 import json
@@ -93,6 +96,10 @@ def saver_panel_shown(nodes):
                                       for n in nodes)
 
 
+def saver_list_shown(nodes):
+    return any(n["role"] == "table cell" and n["showing"] for n in nodes)
+
+
 def press_settings_button(nodes_unused):
     app = application()
     for node in iter_nodes(app):
@@ -102,6 +109,15 @@ def press_settings_button(nodes_unused):
                 if action.get_action_name(index) == "click":
                     action.do_action(index)
                     return True
+    return False
+
+
+def choose_saver(name):
+    """Selects the list's row that shows `name`; False when there is none."""
+    for node in iter_nodes(application()):
+        if node.get_role_name() == "table cell" and node.get_name() == name:
+            table = node.get_parent()
+            return Atspi.Selection.select_child(table.get_selection_iface(), node.get_index_in_parent())
     return False
 
 
@@ -120,6 +136,10 @@ def main():
             request = request.strip()
             if request == "main":
                 nodes = wait_for(saver_panel_shown)
+            elif request.startswith("choose "):
+                name = request[len("choose "):]
+                wait_for(saver_list_shown)
+                nodes = walk(application()) if choose_saver(name) else []
             elif request == "settings":
                 press_settings_button(None)
                 nodes = wait_for(lambda ns: any(n["role"] == "slider" and n["showing"] for n in ns))
