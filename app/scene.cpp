@@ -81,7 +81,9 @@ void RenderScene() {
     g_camera->SelectView(0);
     g_sky->SetModelMatrix(translate(0.0f, 0.0f, -100.0f));
 
-    // These reach whatever program is current: none on the first frame.
+    // The pass's own uniforms belong to the hearts' program, so it is made
+    // current first; on the first frame no program is current yet.
+    g_programManager->UseProgram(kBackgroundProgram);
     glUniform1f(cloudsTextureSizeLocation, static_cast<float>(cloudsTextureSize));
     glUniform1i(cloudsTextureLocation, 0);
     glUniform1i(noiseTextureLocation, 1);

@@ -1,7 +1,7 @@
 # corvelle_embed_resources(TARGET SCRIPT): gives an executable the resources
 # that a resource script lists. Windows: windres compiles the script into the
 # executable. Linux: tools/embed_resources.py turns the same script into the
-# resource table (platform/resource_table.h) at build time.
+# resource table (platform/resource_table_linux.h) at build time.
 function(corvelle_embed_resources target script)
   get_filename_component(script "${script}" ABSOLUTE)
   if(WIN32)
@@ -42,7 +42,7 @@ function(corvelle_embed_resources target script)
       COMMENT "Embedding the resources of ${script}"
       VERBATIM)
     target_sources(${target} PRIVATE "${table}")
-    # The table includes platform/resource_table.h and nothing else of ours.
+    # The table includes platform/resource_table_linux.h and nothing else of ours.
     corvelle_layer_view(view resource-table platform)
     target_include_directories(${target} PRIVATE "${view}")
   endif()

@@ -42,10 +42,11 @@ void GLFWMeshBuffers::Bind() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
 }
 
-// In key order. An attribute the program does not use has location -1: GL
-// refuses these calls with an error, which nothing reads, and drawing goes on.
+// In key order. An attribute the program does not use has location -1 and is
+// passed over: GL would refuse it with GL_INVALID_VALUE on every frame.
 void GLFWMeshBuffers::SetAttributePointers() {
     for (const auto& entry : attributeLocations) {
+        if (entry.second < 0) continue;
         const std::int32_t components = attributeSizes.at(entry.first);
         const std::int32_t offset = attributeOffsets.at(entry.first);
         const GLuint location = static_cast<GLuint>(entry.second);

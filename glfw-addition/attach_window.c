@@ -1,8 +1,6 @@
 // The platform-independent steps of attaching GLFW to an existing window.
 #include "attach_window.h"
 
-#include <stdlib.h>
-
 GLFWbool _glfwAttachReadHints(GLFWwindow* share,
                               _GLFWfbconfig* fbconfig,
                               _GLFWctxconfig* ctxconfig)
@@ -26,24 +24,16 @@ GLFWbool _glfwAttachReadHints(GLFWwindow* share,
 
 _GLFWwindow* _glfwAttachNewRecord(void)
 {
-    _GLFWwindow* window = calloc(1, sizeof(_GLFWwindow));
-    window->next = _glfw.windowListHead;
-    _glfw.windowListHead = window;
+    _GLFWwindow* window = _glfwNewWindowRecord();
 
     // No monitor and no video mode: an attached window counts as windowed
     window->autoIconify = _glfw.hints.window.autoIconify;
-    window->cursorMode  = GLFW_CURSOR_NORMAL;
-
-    window->minwidth    = GLFW_DONT_CARE;
-    window->minheight   = GLFW_DONT_CARE;
-    window->maxwidth    = GLFW_DONT_CARE;
-    window->maxheight   = GLFW_DONT_CARE;
-    window->numer       = GLFW_DONT_CARE;
-    window->denom       = GLFW_DONT_CARE;
 
     return window;
 }
 
+// The context of an attached window comes from the window system's own API
+// (GLX, WGL), the one the screensaver asks for; EGL and OSMesa are refused
 static GLFWbool createContext(_GLFWwindow* window,
                               const _GLFWctxconfig* ctxconfig,
                               const _GLFWfbconfig* fbconfig)
@@ -51,25 +41,15 @@ static GLFWbool createContext(_GLFWwindow* window,
     if (ctxconfig->client == GLFW_NO_API)
         return GLFW_TRUE;
 
-    if (ctxconfig->source == GLFW_NATIVE_CONTEXT_API)
+    if (ctxconfig->source != GLFW_NATIVE_CONTEXT_API)
     {
-        if (!_glfwAttachCreateNativeContext(window, ctxconfig, fbconfig))
-            return GLFW_FALSE;
+        _glfwInputError(GLFW_API_UNAVAILABLE,
+                        "An attached window takes only the native context creation API");
+        return GLFW_FALSE;
     }
-    else if (ctxconfig->source == GLFW_EGL_CONTEXT_API)
-    {
-        if (!_glfwInitEGL())
-            return GLFW_FALSE;
-        if (!_glfwCreateContextEGL(window, ctxconfig, fbconfig))
-            return GLFW_FALSE;
-    }
-    else if (ctxconfig->source == GLFW_OSMESA_CONTEXT_API)
-    {
-        if (!_glfwInitOSMesa())
-            return GLFW_FALSE;
-        if (!_glfwCreateContextOSMesa(window, ctxconfig, fbconfig))
-            return GLFW_FALSE;
-    }
+
+    if (!_glfwAttachCreateNativeContext(window, ctxconfig, fbconfig))
+        return GLFW_FALSE;
 
     return _glfwRefreshContextAttribs(window, ctxconfig);
 }

@@ -150,108 +150,17 @@ static void clampChildSize(const _GLFWwindow* window, int* width, int* height)
         *height = 1;
 }
 
-// The bits of a visual's colour masks: a visual with more planes than that
-// (a 32-bit visual with 24 bits of colour) carries alpha
-static int countBits(unsigned long mask)
-{
-    int count = 0;
-    for (;  mask;  mask >>= 1)
-        count += (int) (mask & 1);
-    return count;
-}
-
-static GLFWbool isOpaqueTrueColor(const XVisualInfo* info)
-{
-    if (info->class != TrueColor)
-        return GLFW_FALSE;
-    if (info->depth != countBits(info->red_mask | info->green_mask | info->blue_mask))
-        return GLFW_FALSE;
-    return !_glfwIsVisualTransparentX11(info->visual);
-}
-
-// The visual (and its depth) of the GLXFBConfig closest to the hints among
-// the window-capable RGBA ones of an opaque TrueColor visual, as GLFW chooses
-// for its own windows; false (after reporting GLFW's error) when none is.
-static GLFWbool chooseChildVisual(const _GLFWfbconfig* desired,
+// The visual (and its depth) that GLFW's own chooser picks for these hints
+// among the GLXFBConfigs of opaque TrueColor visuals; false (after GLFW's
+// error) when there is none
+static GLFWbool chooseChildVisual(const _GLFWfbconfig* fbconfig, const _GLFWctxconfig* ctxconfig,
                                   Visual** visual, int* depth)
 {
-    GLXFBConfig* nativeConfigs;
-    _GLFWfbconfig* usableConfigs;
-    const _GLFWfbconfig* closest;
-    XVisualInfo* info;
-    int i, nativeCount, usableCount = 0;
+    _GLFWwndconfig wndconfig;
 
-    nativeConfigs = glXGetFBConfigs(_glfw.x11.display, _glfw.x11.screen, &nativeCount);
-    if (!nativeConfigs || !nativeCount)
-    {
-        _glfwInputError(GLFW_API_UNAVAILABLE, "GLX: No GLXFBConfigs returned");
-        return GLFW_FALSE;
-    }
-
-    usableConfigs = calloc(nativeCount, sizeof(_GLFWfbconfig));
-
-    for (i = 0;  i < nativeCount;  i++)
-    {
-        const GLXFBConfig n = nativeConfigs[i];
-        _GLFWfbconfig* u = usableConfigs + usableCount;
-        int value = 0;
-        GLFWbool opaque;
-
-#define ATTRIB(name) (glXGetFBConfigAttrib(_glfw.x11.display, n, name, &value), value)
-        if (!(ATTRIB(GLX_RENDER_TYPE) & GLX_RGBA_BIT))
-            continue;
-        if (!(ATTRIB(GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT))
-            continue;
-        if (ATTRIB(GLX_DOUBLEBUFFER) != desired->doublebuffer)
-            continue;
-
-        info = glXGetVisualFromFBConfig(_glfw.x11.display, n);
-        if (!info)
-            continue;
-        opaque = isOpaqueTrueColor(info);
-        XFree(info);
-        if (!opaque)
-            continue;
-
-        u->redBits = ATTRIB(GLX_RED_SIZE);
-        u->greenBits = ATTRIB(GLX_GREEN_SIZE);
-        u->blueBits = ATTRIB(GLX_BLUE_SIZE);
-        u->alphaBits = ATTRIB(GLX_ALPHA_SIZE);
-        u->depthBits = ATTRIB(GLX_DEPTH_SIZE);
-        u->stencilBits = ATTRIB(GLX_STENCIL_SIZE);
-        u->accumRedBits = ATTRIB(GLX_ACCUM_RED_SIZE);
-        u->accumGreenBits = ATTRIB(GLX_ACCUM_GREEN_SIZE);
-        u->accumBlueBits = ATTRIB(GLX_ACCUM_BLUE_SIZE);
-        u->accumAlphaBits = ATTRIB(GLX_ACCUM_ALPHA_SIZE);
-        u->auxBuffers = ATTRIB(GLX_AUX_BUFFERS);
-        u->stereo = ATTRIB(GLX_STEREO) ? GLFW_TRUE : GLFW_FALSE;
-        if (_glfw.glx.ARB_multisample)
-            u->samples = ATTRIB(GLX_SAMPLES);
-        if (_glfw.glx.ARB_framebuffer_sRGB || _glfw.glx.EXT_framebuffer_sRGB)
-            u->sRGB = ATTRIB(GLX_FRAMEBUFFER_SRGB_CAPABLE_ARB);
-#undef ATTRIB
-
-        u->handle = (uintptr_t) n;
-        usableCount++;
-    }
-
-    closest = _glfwChooseFBConfig(desired, usableConfigs, usableCount);
-    info = closest ? glXGetVisualFromFBConfig(_glfw.x11.display,
-                                              (GLXFBConfig) closest->handle) : NULL;
-    free(usableConfigs);
-    XFree(nativeConfigs);
-
-    if (!info)
-    {
-        _glfwInputError(GLFW_FORMAT_UNAVAILABLE,
-                        "GLX: Failed to find a suitable GLXFBConfig with an opaque TrueColor visual");
-        return GLFW_FALSE;
-    }
-
-    *visual = info->visual;
-    *depth = info->depth;
-    XFree(info);
-    return GLFW_TRUE;
+    memset(&wndconfig, 0, sizeof(wndconfig));
+    wndconfig.x11.opaqueVisual = GLFW_TRUE;
+    return _glfwChooseVisualGLX(&wndconfig, ctxconfig, fbconfig, visual, depth);
 }
 
 // A 1 x 1 child of `parent`, not yet mapped, with the visual and a colormap
@@ -506,7 +415,7 @@ GLFWAPI GLFWwindow* glfwAttachX11Window(Window handle, GLFWwindow* share)
 
     if (!_glfwInitGLX())
         return NULL;
-    if (!chooseChildVisual(&fbconfig, &visual, &depth))
+    if (!chooseChildVisual(&fbconfig, &ctxconfig, &visual, &depth))
         return NULL;
 
     window = _glfwAttachNewRecord();

@@ -2,7 +2,7 @@
 // start-up it reads the switches of X11 screensaver daemons (window ids, the
 // root window) and ends on a lost X server. The Windows-style switches are joined with single
 // spaces into the same text that WinMain receives, so both builds read them
-// alike. The switches of X11 screensaver daemons (daemon_switches.h) are
+// alike. The switches of X11 screensaver daemons (daemon_switches_linux.h) are
 // turned into a preview start ("/p" and the window id in decimal) before the
 // text is built: drawing into a daemon's window is what the preview path
 // does, and it ends when the daemon unmaps or destroys that window.
@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "app/screensaver_main.h"
-#include "platform/daemon_switches.h"
+#include "platform/daemon_switches_linux.h"
 #include "platform/platform.h"
 #include "platform/display_loss_x11.h"
+#include "platform/platform_x11.h"
 #include "platform/process_ending_posix.h"
-#include "platform/program_options.h"
+#include "platform/program_options_linux.h"
 #include "platform/standard_descriptors_posix.h"
 
 // The arguments that are not our own options, as one line.
@@ -45,11 +46,11 @@ static std::string DaemonCommandLine(const platform::DaemonSwitches& daemon) {
 
 // --window opens a normal window unless a daemon switch names a window to
 // draw into; --delay applies to every mode.
-static int RunScreensaver(const platform::ProgramOptions& options, int argc, char** argv) {
+static int RunScreensaver(const platform::ProgramOptions& options) {
     ScreensaverExtras extras;
     extras.frameDelaySeconds = static_cast<double>(options.delayMicroseconds) / 1e6;
     const platform::DaemonSwitches daemon =
-        platform::ReadDaemonSwitches(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
+        platform::ReadDaemonSwitches(options.screensaverArguments, std::getenv("XSCREENSAVER_WINDOW"));
     if (daemon.target == platform::DaemonTarget::Absent) {
         extras.windowed = options.windowed;
         return ScreensaverMain(JoinArguments(options.screensaverArguments).c_str(), nullptr, 0, extras);
@@ -72,5 +73,5 @@ int main(int argc, char** argv) {
     int optionsExitCode = 0;
     if (platform::AnswerProgramOptions(options, &optionsExitCode)) return optionsExitCode;
     // Ends the way every other path ends (platform::ExitProcess).
-    platform::ExitProcess(RunScreensaver(options, argc, argv));
+    platform::ExitProcess(RunScreensaver(options));
 }

@@ -6,13 +6,16 @@
 // everywhere (messages.cpp, the list of messages and FailStartUp;
 // bitmap_decoder, escape_control_bytes); *_win32 needs Windows; *_posix the
 // POSIX services; *_x11 the X11 window system; *_linux is the Linux build's
-// own (its state in one struct, state_linux.h).
+// own (its state in one struct, state_linux.h; the embedded-resource table,
+// the program's options and the daemons' switches). Each declaration stands
+// in the header of the file that defines it; platform.h is the exception,
+// declared here and defined by each system's files as the table says.
 //
 // What each build provides, section by section below (Linux splits it into
 // OS services and the window system):
 //
 //   duty                     Windows          Linux, POSIX             Linux, X11
-//   embedded resources       platform_win32   resource_table (no call)
+//   embedded resources       platform_win32   resource_table_linux
 //   ShowMessageBox, note     platform_win32   platform_posix
 //   marker, OS version,      platform_win32   platform_posix
 //   UseFineTimer
@@ -22,8 +25,10 @@
 //                            preview_win32
 //   NoticeMonitorChanges     platform_win32                            platform_x11
 //   OpenUrl                  platform_win32   platform_posix
-//   entry point              main_win32       standard_descriptors_    main_x11, daemon_switches,
-//                                             posix, program_options   display_loss_x11
+//   entry point              main_win32       standard_descriptors_    main_x11, display_loss_x11,
+//                                             posix, program_options_  platform_x11.h (the root
+//                                             linux, daemon_switches_  window as the preview)
+//                                             linux
 //
 // A second window system on Linux (Wayland) keeps every *_posix file and
 // puts its own beside the *_x11 ones: platform_wayland (GetContextProcAddress

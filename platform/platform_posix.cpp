@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/daemon_switches.h"
+#include "platform/daemon_switches_linux.h"
 #include "platform/escape_control_bytes.h"
 #include "platform/state_linux.h"
 
@@ -54,7 +54,7 @@ void WriteDeveloperNote(const char* text) { WriteErrorLine(EscapeControlBytes(te
 // process ends in any way, so a killed instance never blocks the next start.
 // The file is opened without following symlinks and must belong to us.
 bool AcquireSingleInstanceMarker(const char* name) {
-    if (IsExemptFromSingleInstanceMarker()) return true;  // a daemon's saver (daemon_switches.h)
+    if (IsExemptFromSingleInstanceMarker()) return true;  // a daemon's saver (daemon_switches_linux.h)
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
     std::string dir = (runtimeDir && runtimeDir[0] == '/') ? runtimeDir : "/tmp";
     std::string path = dir + "/corvelle-" + name + "-" + std::to_string(getuid()) + ".lock";

@@ -11,7 +11,7 @@
 #include <GLFW/glfw3native.h>
 
 #include "glfw-addition/glfw_attach.h"
-#include "platform/daemon_switches.h"
+#include "platform/platform_x11.h"
 #include "platform/preview_x11.h"
 #include "platform/process_ending_posix.h"
 #include "platform/state_linux.h"

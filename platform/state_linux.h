@@ -12,7 +12,7 @@ namespace platform {
 
 struct LinuxState {
     struct Posix {
-        // A daemon's saver takes no single-instance marker (daemon_switches.h).
+        // A daemon's saver takes no single-instance marker (daemon_switches_linux.h).
         bool exemptFromMarker = false;
         // Set from the main thread, read by the termination signal handler:
         // the bare root window waits for the main loop to clear it.

@@ -1,7 +1,10 @@
 """The layers hold in the real build: for a source of each layer, its own
 compile command (from compile_commands.json) compiles a file that includes a
 header of a layer it may use, and refuses one that includes a header of a
-layer it may not use."""
+layer it may not use. And platform/ keeps its naming rule in both builds: a
+file without a system suffix is compiled for Windows and for Linux, a
+*_win32 file only for Windows, a *_posix, *_x11 or *_linux file only for
+Linux."""
 import json
 import os
 import shlex
@@ -9,8 +12,12 @@ import subprocess
 import tempfile
 import unittest
 
-BUILD_DIR = os.environ.get("CORVELLE_BUILD_DIR") or os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "linux")
+SOURCE_DIR = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+BUILD_DIR = os.environ.get("CORVELLE_BUILD_DIR") or os.path.join(SOURCE_DIR, "build", "linux")
+WINDOWS_BUILD_DIR = os.path.join(SOURCE_DIR, "build", "windows")
+
+# The builds a platform/ source belongs to, by the suffix of its name.
+SUFFIX_BUILDS = {"_win32": {"windows"}, "_posix": {"linux"}, "_x11": {"linux"}, "_linux": {"linux"}}
 
 # A source of the layer (its compile command is borrowed), a header, and
 # whether that layer may include it.
@@ -40,9 +47,17 @@ CASES = [
 ]
 
 
-def compile_commands():
-    with open(os.path.join(BUILD_DIR, "compile_commands.json")) as f:
+def compile_commands(build_dir=BUILD_DIR):
+    with open(os.path.join(build_dir, "compile_commands.json")) as f:
         return {os.path.realpath(entry["file"]): entry for entry in json.load(f)}
+
+
+def expected_builds(source):
+    stem = os.path.splitext(source)[0]
+    for suffix, builds in SUFFIX_BUILDS.items():
+        if stem.endswith(suffix):
+            return builds
+    return {"windows", "linux"}
 
 
 def syntax_check(entry, header, folder):
@@ -69,7 +84,7 @@ def syntax_check(entry, header, folder):
 class LayersTest(unittest.TestCase):
     def test_includes_follow_the_layers(self):
         commands = compile_commands()
-        source_dir = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+        source_dir = SOURCE_DIR
         with tempfile.TemporaryDirectory() as folder:
             for source, header, allowed in CASES:
                 with self.subTest(source=source, header=header):
@@ -83,6 +98,19 @@ class LayersTest(unittest.TestCase):
                         # GCC and clang word it differently.
                         self.assertTrue("%s: No such file or directory" % header in output or
                                         "'%s' file not found" % header in output, output)
+
+    def test_platform_files_are_built_where_their_names_say(self):
+        if not os.path.exists(os.path.join(WINDOWS_BUILD_DIR, "compile_commands.json")):
+            self.fail("the Windows build (%s) is missing: scripts/build makes it" % WINDOWS_BUILD_DIR)
+        built = {"linux": compile_commands(), "windows": compile_commands(WINDOWS_BUILD_DIR)}
+        folder = os.path.join(SOURCE_DIR, "platform")
+        sources = sorted(name for name in os.listdir(folder) if name.endswith(".cpp"))
+        self.assertIn("messages.cpp", sources)
+        for source in sources:
+            with self.subTest(source=source):
+                path = os.path.join(folder, source)
+                actual = {name for name, commands in built.items() if path in commands}
+                self.assertEqual(actual, expected_builds(source))
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@
 // line end.
 #include <cstdio>
 
-#include "platform/resource_table.h"
+#include "platform/resource_table_linux.h"
 
 int main() {
     for (std::size_t i = 0; i < platform::g_embeddedResourceCount; ++i) {

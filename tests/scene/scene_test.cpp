@@ -70,7 +70,16 @@ protected:
         corvelle_glDrawElements = RecordDrawElements;
         corvelle_glUniform1f = RecordUniform1f;
         SetWindowSize(64, 48);
+        DrainGLErrors();
         InitScene();
+        setUpErrors = DrainGLErrors();
+    }
+
+    // Every error GL has recorded since the last call, oldest flag first.
+    static std::vector<GLenum> DrainGLErrors() {
+        std::vector<GLenum> errors;
+        for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) errors.push_back(error);
+        return errors;
     }
 
     void SetUp() override {
@@ -84,25 +93,38 @@ protected:
     }
 
     static GLFWwindow* window;
+    static std::vector<GLenum> setUpErrors;
 };
 
 GLFWwindow* SceneTest::window = nullptr;
+std::vector<GLenum> SceneTest::setUpErrors;
 
-TEST_F(SceneTest, SkyDeclaresItsAttributesInKeyOrderWithA96ByteStride) {
-    g_sky->Draw();
-    ASSERT_EQ(g_attributeCalls.size(), 3u);
-    // Key order: "position", "position_normal", "position_tex".
-    const std::uintptr_t offsets[] = {0, 20, 12};
-    const GLint components[] = {3, 3, 2};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(g_attributeCalls[i].stride, 96) << "call " << i;
-        EXPECT_EQ(g_attributeCalls[i].offset, offsets[i]) << "call " << i;
-        EXPECT_EQ(g_attributeCalls[i].components, components[i]) << "call " << i;
+TEST_F(SceneTest, TheSetUpAndTheFirstFramesMakeNoGLError) {
+    EXPECT_EQ(setUpErrors, std::vector<GLenum>{}) << "InitScene";
+    for (int frame = 1; frame <= 3; ++frame) {
+        SetWindowSize(64, 48);
+        RenderScene();
+        glfwSwapBuffers(window);
+        EXPECT_EQ(DrainGLErrors(), std::vector<GLenum>{}) << "frame " << frame;
     }
-    const GLFWProgram* program = g_programManager->GetProgram("BackgroundProgram");
-    GLint positionLocation = const_cast<GLFWProgram*>(program)->GetAttribLocation("position");
-    EXPECT_GE(positionLocation, 0);
-    EXPECT_EQ(g_attributeCalls[0].location, static_cast<GLuint>(positionLocation));
+}
+
+TEST_F(SceneTest, SkyPointsOnlyItsActiveAttributesWithA96ByteStride) {
+    g_sky->Draw();
+    // The sky declares "position", "position_tex" and "position_normal"; the
+    // linked hearts program keeps only "position" (the fragment shader reads
+    // nothing that comes from the other two), so they have location -1 and
+    // get no call: GL would refuse them with an error.
+    GLFWProgram* program = g_programManager->GetProgram("BackgroundProgram");
+    EXPECT_EQ(program->GetAttribLocation("position_tex"), -1);
+    EXPECT_EQ(program->GetAttribLocation("position_normal"), -1);
+    const GLint position = program->GetAttribLocation("position");
+    ASSERT_GE(position, 0);
+    ASSERT_EQ(g_attributeCalls.size(), 1u);
+    EXPECT_EQ(g_attributeCalls[0].location, static_cast<GLuint>(position));
+    EXPECT_EQ(g_attributeCalls[0].stride, 96);
+    EXPECT_EQ(g_attributeCalls[0].offset, 0u);
+    EXPECT_EQ(g_attributeCalls[0].components, 3);
 }
 
 TEST_F(SceneTest, SkyDrawsSixIndicesInOneCall) {

@@ -4,10 +4,9 @@ small private Xvfb screen for a long time, watched from outside.
 - Resident memory (VmRSS) is sampled every few seconds; after the first
   minute it may grow by less than 1 MB.
 - GL errors are counted per frame by gl_error_probe.so (preloaded, see its
-  source): no kind of error may appear after the first frames, and no frame
-  may have other errors than the first steady frame. The design knowingly
-  makes attribute calls at location -1 (and, on the first frame, uniform calls
-  before a program is current); those stay, the same in every frame.
+  source): there must be none at all, in the set-up or in any frame; the
+  check that every frame has the errors of the first steady frame stays, so
+  that a report still tells a one-off error from one of every frame.
 - The frame count must grow in every minute of the run.
 
 The product is run unchanged; everything is measured from outside it.
@@ -103,10 +102,9 @@ def evaluate(samples, kinds, status, frames_record, size):
         if inside:
             per_minute.append(inside[-1][2] - first)
 
-    late_kinds = [k for k in kinds if k[1] > STEADY_FROM_FRAME]
     checks = {
         "memory grows by less than 1 MB after the first minute": growth_max < MEMORY_GROWTH_LIMIT_KB,
-        "no kind of GL error after frame %d" % STEADY_FROM_FRAME: not late_kinds and status["more"] == 0,
+        "no GL error at all": not kinds and status["more"] == 0,
         "every frame after frame %d has the errors of frame %d" % (STEADY_FROM_FRAME, STEADY_FROM_FRAME):
             status["changed"] == 0,
         "frames are drawn in every minute": bool(per_minute) and min(per_minute) > 0,

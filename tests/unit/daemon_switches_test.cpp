@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/daemon_switches.h"
+#include "platform/daemon_switches_linux.h"
+#include "platform/program_options_linux.h"
 
 namespace {
 
@@ -101,10 +102,8 @@ std::string Describe(const SwitchCase& c) {
 
 TEST(DaemonSwitchesTest, ReadsTheSwitchTable) {
     for (const SwitchCase& c : kSwitchCases) {
-        std::vector<const char*> argv = {"corvelle"};
-        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        const platform::DaemonSwitches result =
-            platform::ReadDaemonSwitches(static_cast<int>(argv.size()), argv.data(), c.daemonWindow);
+        const std::vector<std::string> arguments(c.arguments.begin(), c.arguments.end());
+        const platform::DaemonSwitches result = platform::ReadDaemonSwitches(arguments, c.daemonWindow);
         EXPECT_EQ(result.target, c.target) << Describe(c);
         EXPECT_EQ(result.window, c.window) << Describe(c);
         if (c.problemPart) {
@@ -113,6 +112,31 @@ TEST(DaemonSwitchesTest, ReadsTheSwitchTable) {
         } else {
             EXPECT_EQ(result.problem, "") << Describe(c);
         }
+    }
+}
+
+// The command line is read once: the switches are judged from what the
+// options reader recorded, so our options' values are never taken for them.
+TEST(DaemonSwitchesTest, JudgesWhatTheOptionsReaderRecorded) {
+    const struct {
+        std::vector<const char*> arguments;
+        DaemonTarget target;
+        platform::NativeWindow window;
+    } cases[] = {
+        {{"--delay", "100", "-root"}, DaemonTarget::RootWindow, 0},
+        {{"--window", "--window-id", "0x10"}, DaemonTarget::GivenWindow, 16},
+        {{"--window-id", "--root"}, DaemonTarget::Invalid, 0},  // "--root" is the id here
+        {{"/p", "5", "--delay", "7"}, DaemonTarget::Absent, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"corvelle"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const platform::ProgramOptions options =
+            platform::ReadProgramOptions(static_cast<int>(argv.size()), argv.data());
+        ASSERT_EQ(options.request, platform::ProgramRequest::RunScreensaver);
+        const platform::DaemonSwitches result = platform::ReadDaemonSwitches(options.screensaverArguments, nullptr);
+        EXPECT_EQ(result.target, c.target) << c.arguments.size() << " arguments, first " << c.arguments[0];
+        EXPECT_EQ(result.window, c.window) << c.arguments[0];
     }
 }
 

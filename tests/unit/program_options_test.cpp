@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/program_options.h"
+#include "platform/program_options_linux.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The embedded resources of a build without a resource section (Linux):
 // the generated table stands in for it. No OS call.
-#include "platform/resource_table.h"
+#include "platform/resource_table_linux.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // anything else: --help and --version answer and end, and an option the
 // program does not know ends it with the usage-error code, so that neither
 // takes over the screen. Everything else (the Windows-style switches, bare
-// words and the daemon switches of daemon_switches.h) goes on to the
+// words and the daemon switches of daemon_switches_linux.h) goes on to the
 // screensaver unchanged.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "platform/daemon_switches.h"
+#include "platform/daemon_switches_linux.h"
 
 #include <cstring>
 
@@ -72,15 +72,16 @@ bool ParseWindowId(const char* text, NativeWindow* window) {
     return true;
 }
 
-DaemonSwitches ReadDaemonSwitches(int argc, const char* const* argv, const char* daemonWindow) {
-    for (int i = 1; i < argc; ++i) {
-        if (IsDaemonSwitch(argv[i], "window-id")) {
-            if (i + 1 >= argc) return Invalid(std::string(argv[i]) + " without a window id: " + kIdForm);
-            return WindowFrom(argv[i + 1], (std::string("after ") + argv[i]).c_str());
+DaemonSwitches ReadDaemonSwitches(const std::vector<std::string>& arguments, const char* daemonWindow) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (IsDaemonSwitch(argument.c_str(), "window-id")) {
+            if (i + 1 >= arguments.size()) return Invalid(argument + " without a window id: " + kIdForm);
+            return WindowFrom(arguments[i + 1].c_str(), ("after " + argument).c_str());
         }
     }
-    for (int i = 1; i < argc; ++i) {
-        if (IsDaemonSwitch(argv[i], "root")) return RootOrDaemonWindow(daemonWindow);
+    for (const std::string& argument : arguments) {
+        if (IsDaemonSwitch(argument.c_str(), "root")) return RootOrDaemonWindow(daemonWindow);
     }
     return DaemonSwitches();
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -30,9 +31,10 @@ struct DaemonSwitches {
     std::string problem;
 };
 
-// Reads the arguments (argv[1] to argv[argc - 1]); `daemonWindow` is the value
-// of XSCREENSAVER_WINDOW, or null when it is not set.
-DaemonSwitches ReadDaemonSwitches(int argc, const char* const* argv, const char* daemonWindow);
+// Judges the arguments that ReadProgramOptions recorded for the screensaver
+// (there, the argument after a --window-id is always its value);
+// `daemonWindow` is the value of XSCREENSAVER_WINDOW, or null when it is not set.
+DaemonSwitches ReadDaemonSwitches(const std::vector<std::string>& arguments, const char* daemonWindow);
 
 // Whether the argument is the daemon switch `name` ("root", "window-id")
 // with one or two hyphens.
@@ -47,9 +49,5 @@ bool ParseWindowId(const char* text, NativeWindow* window);
 // IsExemptFromSingleInstanceMarker tells it so.
 void ExemptFromSingleInstanceMarker();
 bool IsExemptFromSingleInstanceMarker();
-
-// Makes the preview window 0 stand for the root window of the display that
-// GLFW opens (platform_x11.cpp), so that display is the only one opened.
-void DrawPreviewOnRootWindow();
 
 }  // namespace platform

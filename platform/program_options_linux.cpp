@@ -1,11 +1,11 @@
-#include "platform/program_options.h"
+#include "platform/program_options_linux.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "corvelle_version.h"
-#include "platform/daemon_switches.h"
+#include "platform/daemon_switches_linux.h"
 #include "platform/escape_control_bytes.h"
 
 namespace platform {
@@ -98,14 +98,14 @@ ProgramOptions ReadProgramOptions(int argc, const char* const* argv) {
         }
         if (Is(argument, "--help") || Is(argument, "-h")) return Request(ProgramRequest::ShowHelp);
         if (Is(argument, "--version") || Is(argument, "-V")) return Request(ProgramRequest::ShowVersion);
-        // The daemon switches, which daemon_switches.h reads.
+        // The daemon switches, which daemon_switches_linux.h reads.
         if (IsDaemonSwitch(argument, "root")) {
             found.screensaverArguments.push_back(argument);
             continue;
         }
         if (IsDaemonSwitch(argument, "window-id")) {
             found.screensaverArguments.push_back(argument);
-            // Its value, whatever it is; daemon_switches.h judges it.
+            // Its value, whatever it is; daemon_switches_linux.h judges it.
             if (i + 1 < argc) found.screensaverArguments.push_back(argv[++i]);
             continue;
         }
