@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""Sets a .deb's Installed-Size to what its files take, as dpkg-gencontrol
-counts it: each regular file and symbolic link its size in KiB, rounded up
-(a hard link's data once), and 1 KiB for every other entry, folders and the
-package's root among them.
+"""Finishes a .deb that CPack made:
+- its Installed-Size becomes what its files take, as dpkg-gencontrol counts
+  it: each regular file and symbolic link its size in KiB, rounded up (a hard
+  link's data once), and 1 KiB for every other entry, folders and the
+  package's root among them;
+- its ar members get mode 0644, as dpkg-deb writes them, whatever the umask
+  of the package step.
 
-Usage: deb_installed_size.py PACKAGE.deb
+Usage: finish_deb.py PACKAGE.deb
 
-Only the control member changes: its control file gets the new figure, and
-the member is written again with the same entries, modes, owners and times,
-compressed without a name or a time in its gzip header. The package is
-replaced only when the figure was wrong. Prints the figure.
+The control member changes only in its control file's figure: it is written
+again with the same entries, modes, owners and times, compressed without a
+name or a time in its gzip header. The package is replaced only when
+something changed. Prints the figure.
 """
 import gzip
 import io
@@ -20,6 +23,7 @@ import tarfile
 
 AR_MAGIC = b"!<arch>\n"
 AR_HEADER = 60
+AR_MODE = b"100644  "  # the mode field of every member, as dpkg-deb writes it
 
 
 class DebError(Exception):
@@ -52,7 +56,7 @@ def read_ar(data):
 def write_ar(members):
     out = bytearray(AR_MAGIC)
     for name, header, body in members:
-        out += header[:48] + ("%-10d" % len(body)).encode("ascii") + header[58:60]
+        out += header[:40] + AR_MODE + ("%-10d" % len(body)).encode("ascii") + header[58:60]
         out += body
         if len(body) & 1:
             out += b"\n"
@@ -112,7 +116,8 @@ def main(argv):
     path = argv[1]
     try:
         with open(path, "rb") as f:
-            members = read_ar(f.read())
+            original = f.read()
+        members = read_ar(original)
         names = [name for name, _, _ in members]
         data = [m for m in members if m[0].startswith("data.tar")]
         if "control.tar.gz" not in names or len(data) != 1:
@@ -122,13 +127,15 @@ def main(argv):
         control = with_installed_size(members[index][2], kib)
         if control is not None:
             members[index] = (members[index][0], members[index][1], control)
+        finished = write_ar(members)
+        if finished != original:
             temporary = path + ".installed-size"
             with open(temporary, "wb") as f:
-                f.write(write_ar(members))
+                f.write(finished)
             os.chmod(temporary, os.stat(path).st_mode & 0o7777)
             os.replace(temporary, path)
     except (OSError, DebError, tarfile.TarError, EOFError, UnicodeDecodeError) as error:
-        sys.stderr.write("deb_installed_size.py: %s: %s\n" % (path, error))
+        sys.stderr.write("finish_deb.py: %s: %s\n" % (path, error))
         return 1
     print(kib)
     return 0
