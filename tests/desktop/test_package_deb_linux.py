@@ -178,6 +178,32 @@ class PackageTest(unittest.TestCase):
         run(["dpkg-deb", "-x", package_path(self), folder], check=True)
         return folder
 
+    def test_installed_size_is_what_dpkg_gencontrol_counts_for_its_files(self):
+        # dpkg's own tool counts the unpacked files (needing only a minimal
+        # debian/ folder beside them); apt shows this figure before it installs.
+        root = tempfile.mkdtemp(prefix="corvelle-gencontrol-")
+        self.addCleanup(shutil.rmtree, root, ignore_errors=True)
+        tree = os.path.join(root, "debian", PACKAGE)
+        os.makedirs(tree)
+        run(["dpkg-deb", "-x", package_path(self), tree], check=True)
+        with open(os.path.join(root, "debian", "control"), "w", encoding="ascii") as f:
+            f.write("Source: %s\nMaintainer: Kestrova <support@kestrova.example>\n\n"
+                    "Package: %s\nArchitecture: amd64\nDescription: hearts\n hearts\n" % (PACKAGE, PACKAGE))
+        with open(os.path.join(root, "debian", "changelog"), "w", encoding="ascii") as f:
+            f.write("%s (%s) unstable; urgency=medium\n\n  * Test.\n\n"
+                    " -- Kestrova <support@kestrova.example>  Sun, 13 Dec 2026 00:00:00 +0000\n" % (PACKAGE, VERSION))
+        counted = run(["dpkg-gencontrol", "-p" + PACKAGE, "-P" + tree, "-O"], cwd=root, check=True).stdout
+        expected = int(re.search(r"^Installed-Size: (\d+)$", counted, re.M).group(1))
+        declared = int(run(["dpkg-deb", "-f", package_path(self), "Installed-Size"], check=True).stdout)
+        self.assertEqual(declared, expected)
+        # ...and that is the files' own total, give or take a KiB per entry
+        # (rounding, and a KiB for each folder and link).
+        total = 0
+        for folder, _, files in os.walk(tree):
+            for name in files:
+                total += os.lstat(os.path.join(folder, name)).st_size
+        self.assertLess(abs(declared * 1024 - total), 1024 * (len(listed_contents(package_path(self))) + 1))
+
     def test_changelog_and_copyright(self):
         docs = os.path.join(self.unpacked(), "usr", "share", "doc", PACKAGE)
         with gzip.open(os.path.join(docs, "changelog.gz"), "rt", encoding="utf-8") as f:
