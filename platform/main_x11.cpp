@@ -74,10 +74,11 @@ static std::string DaemonCommandLine(const platform::DaemonSwitches& daemon) {
 }
 
 // --window opens a normal window unless a daemon switch names a window to
-// draw into; --delay applies to every mode.
+// draw into; --delay and --fps apply to every mode.
 static int RunScreensaver(const platform::ProgramOptions& options) {
     ScreensaverExtras extras;
     extras.frameDelaySeconds = static_cast<double>(options.delayMicroseconds) / 1e6;
+    extras.showFrameRate = options.showFrameRate;
     const platform::DaemonSwitches daemon =
         platform::ReadDaemonSwitches(options.screensaverArguments, std::getenv("XSCREENSAVER_WINDOW"));
     if (daemon.target == platform::DaemonTarget::Absent) {
