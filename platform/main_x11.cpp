@@ -20,6 +20,7 @@
 #include "platform/process_ending_posix.h"
 #include "platform/program_options_linux.h"
 #include "platform/standard_descriptors_posix.h"
+#include "platform/state_linux.h"
 
 // Without an X server nothing can be shown. The Linux program says so in one
 // line (GLFW's reason, "X11: Failed to open display :1") and ends with the
@@ -32,18 +33,18 @@
 // GLFW's connection that follows at once.
 const int kNoDisplayExitCode = 1;
 
-static std::string g_glfwInitFailure;
-
-static void KeepGlfwInitFailure(int, const char* description) {
-    if (g_glfwInitFailure.empty() && description != nullptr) g_glfwInitFailure = description;
+static void KeepGlfwStartFailure(int, const char* description) {
+    std::string& failure = platform::g_linux.x11.glfwStartFailure;
+    if (failure.empty() && description != nullptr) failure = description;
 }
 
 static void StartGlfwOrEnd() {
-    glfwSetErrorCallback(KeepGlfwInitFailure);
+    glfwSetErrorCallback(KeepGlfwStartFailure);
     const bool started = glfwInit() == GLFW_TRUE;
     glfwSetErrorCallback(nullptr);
     if (started) return;
-    const char* text = g_glfwInitFailure.empty() ? "Failed to initialize GLFW" : g_glfwInitFailure.c_str();
+    const std::string& failure = platform::g_linux.x11.glfwStartFailure;
+    const char* text = failure.empty() ? "Failed to initialize GLFW" : failure.c_str();
     platform::ShowMessage(platform::Message::DisplayUnavailable, text);
     platform::ExitProcess(kNoDisplayExitCode);
 }
