@@ -25,6 +25,7 @@ public:
     ScreensaverMode mode;
     platform::NativeWindow parentWindow;
     double frameDelaySeconds = 0.0;  // waited after every frame (the Linux program's --delay)
+    bool showFrameRate = false;      // the frame-rate line over the hearts (the Linux program's --fps)
 };
 
 // Reads a decimal number as atoi does (leading white space, a sign, digits),

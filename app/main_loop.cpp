@@ -1,12 +1,16 @@
 #include "app/main_loop.h"
 
+#include <memory>
+
 #include <GLFW/glfw3.h>
 
 #include "app/command_line.h"
 #include "app/frame_pacer.h"
+#include "app/frame_rate_meter.h"
 #include "app/glfw_monitor_covers.h"
 #include "app/glfw_screensaver.h"
 #include "app/scene.h"
+#include "gl/glfw_frame_rate_text.h"
 #include "app/screensaver_main.h"
 #include "math/glfw_frame_info.h"
 
@@ -37,19 +41,39 @@ static int PrimaryRefreshRate() {
     return mode != nullptr ? mode->refreshRate : 0;
 }
 
+// --fps: the figures and the line that shows them over each frame. Made only
+// when asked; without it the loop asks nothing of either.
+struct FrameRateDisplay {
+    explicit FrameRateDisplay(double now) : meter(now) { text.SetText(meter.Text()); }
+
+    void DrawOverFrame() {
+        if (meter.FrameDone(glfwGetTime())) text.SetText(meter.Text());
+        text.Draw(windowWidth, windowHeight);
+    }
+
+    CFrameRateMeter meter;
+    GLFWFrameRateText text;
+};
+
 void RunMainLoop() {
     InitScene();
     GLFWwindow* window = g_screensaver->window;
+    std::unique_ptr<FrameRateDisplay> frameRate;
+    if (g_commandLine->showFrameRate) frameRate = std::make_unique<FrameRateDisplay>(glfwGetTime());
+    FrameRateDisplay* const shown = frameRate.get();
     // Waits handle events, so a key or a mouse button ends the process at
     // once (in the callbacks) while the pacer waits.
     platform::UseFineTimer();
-    FramePacer pacer(PrimaryRefreshRate(), g_commandLine->frameDelaySeconds, glfwGetTime, [window](double seconds) {
+    FramePacer pacer(PrimaryRefreshRate(), g_commandLine->frameDelaySeconds, glfwGetTime, [window, shown](double seconds) {
+        const double start = shown != nullptr ? glfwGetTime() : 0.0;
         glfwWaitEventsTimeout(seconds);
+        if (shown != nullptr) shown->meter.AddWait(glfwGetTime() - start);
         FollowMonitorChanges();
         return !ShouldStop(window);
     });
     do {
         UpdateFrame();
+        if (shown != nullptr) shown->DrawOverFrame();
         glfwSwapBuffers(window);
         glfwPollEvents();  // key and mouse-button events end the process in here
         FollowMonitorChanges();

@@ -43,6 +43,7 @@ int ScreensaverMain(const char* commandLine, platform::ModuleInstance instance, 
     const auto switches = std::make_unique<CCommandLine>(commandLine);
     if (extras.windowed) switches->mode = Windowed;
     switches->frameDelaySeconds = extras.frameDelaySeconds;
+    switches->showFrameRate = extras.showFrameRate;
     g_commandLine = switches.get();
     const int result = RunChosenMode(instance, showCommand);
     g_commandLine = nullptr;

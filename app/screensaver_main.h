@@ -16,6 +16,7 @@ extern GLFWScreensaver* g_screensaver;
 struct ScreensaverExtras {
     bool windowed = false;          // --window: a normal window instead of the switches' mode
     double frameDelaySeconds = 0.0; // --delay: waited after every frame
+    bool showFrameRate = false;     // --fps: the frame-rate line over the hearts
 };
 
 int ScreensaverMain(const char* commandLine, platform::ModuleInstance instance, int showCommand,

@@ -29,6 +29,9 @@
 // about it, our child or the child's GLX drawable then fails. Xlib's default
 // error handler would end the process with exit code 1, so errors about those
 // are ignored; all other errors go to the handler that was in place before.
+// Another client can destroy GLFW's own windows just as well, so the same
+// holds for them (x11-destroyed-window.patch puts the handler in place when
+// GLFW makes one, and turns their DestroyNotify into a close request).
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE  // POLLRDHUP
 #endif
@@ -71,15 +74,16 @@
 // The error handler that was in place before ours
 static XErrorHandler previousErrorHandler;
 
-static GLFWbool isAttachedWindowResource(XID resource)
+// Whether the resource is a window of GLFW's (an attached child, the root
+// window drawn into, or one of its own), its GLX drawable, or the window an
+// attached child lives in
+static GLFWbool isWindowResource(XID resource)
 {
     _GLFWwindow* window;
 
     for (window = _glfw.windowListHead;  window;  window = window->next)
     {
-        if (!window->x11.attached && !window->x11.attachedParent)
-            continue;
-        if (resource == window->x11.handle)
+        if (window->x11.handle && resource == window->x11.handle)
             return GLFW_TRUE;
         if (window->x11.attachedParent && resource == window->x11.attachedParent)
             return GLFW_TRUE;
@@ -90,9 +94,9 @@ static GLFWbool isAttachedWindowResource(XID resource)
     return GLFW_FALSE;
 }
 
-static int handleAttachedWindowError(Display* display, XErrorEvent* event)
+static int handleWindowError(Display* display, XErrorEvent* event)
 {
-    if (display == _glfw.x11.display && isAttachedWindowResource(event->resourceid))
+    if (display == _glfw.x11.display && isWindowResource(event->resourceid))
         return 0;
 
     if (previousErrorHandler)
@@ -100,10 +104,10 @@ static int handleAttachedWindowError(Display* display, XErrorEvent* event)
     return 0;
 }
 
-static void keepAttachedWindowErrorsNonFatal(void)
+void _glfwKeepWindowErrorsNonFatalX11(void)
 {
-    const XErrorHandler current = XSetErrorHandler(handleAttachedWindowError);
-    if (current != handleAttachedWindowError)
+    const XErrorHandler current = XSetErrorHandler(handleWindowError);
+    if (current != handleWindowError)
         previousErrorHandler = current;
 }
 
@@ -408,7 +412,7 @@ GLFWAPI GLFWwindow* glfwAttachX11Window(Window handle, GLFWwindow* share)
     if (!readWindowAttributes(handle, &attributes))
         return NULL;
 
-    keepAttachedWindowErrorsNonFatal();
+    _glfwKeepWindowErrorsNonFatalX11();
 
     if (handle == _glfw.x11.root)
         return attachRootWindow(&attributes, &ctxconfig, &fbconfig);

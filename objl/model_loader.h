@@ -5,10 +5,11 @@
 // end of the text. The i-th "usemtl" name gives its material to the i-th
 // completed mesh. While loading, a progress report goes to the progress
 // stream (standard output unless the caller gives another); it shows the first
-// 64 bytes of a long name, then "...". The screensaver leaves the report on
-// standard output on purpose: Windows gives it no console, so nobody sees it,
-// and the loader keeps one behaviour for every caller; objl-dump and the
-// tests name the stream they read.
+// 64 bytes of a long name, then "...". loadFromResources, the screensaver's
+// load, sends it where the platform says (platform::LoaderProgressReport:
+// standard output on Windows, where nobody sees it; nowhere on Linux, where
+// a terminal or a daemon's log would show it); objl-dump and the tests name
+// the stream they read.
 //
 // Time and memory grow in proportion to the text, with one exception that is
 // the nature of ear clipping: a face whose corners are many distinct

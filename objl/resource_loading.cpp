@@ -1,5 +1,6 @@
 // The loader's only contact with the platform: texts from embedded resources,
-// and the reason a load failed, for the developer.
+// where the progress report goes, and the reason a load failed, for the
+// developer.
 #include "objl/model_loader.h"
 #include "objl/text_utilities.h"
 #include "platform/platform.h"
@@ -16,7 +17,8 @@ std::string readTextResource(int resourceId) {
 // The user is told only that the mesh did not load; the reason is for the
 // developer.
 bool ModelLoader::loadFromResources(int objResourceId, int mtlResourceId) {
-    const LoadResult result = loadFromTexts(readTextResource(objResourceId), readTextResource(mtlResourceId));
+    const LoadResult result = loadFromTexts(readTextResource(objResourceId), readTextResource(mtlResourceId),
+                                            platform::LoaderProgressReport());
     if (!result.ok) {
         const std::string note = "Model resources " + std::to_string(objResourceId) + " and " +
                                  std::to_string(mtlResourceId) + " did not load: " + result.error;

@@ -16,7 +16,8 @@
 //
 //   duty                     Windows          Linux, POSIX             Linux, X11
 //   embedded resources       platform_win32   resource_table_linux
-//   ShowMessageBox, note     platform_win32   platform_posix
+//   ShowMessageBox, note,    platform_win32   platform_posix
+//   the loader's report
 //   marker, OS version,      platform_win32   platform_posix
 //   UseFineTimer
 //   ExitProcess              platform_win32   process_ending_posix     platform_x11 (clears the root)
@@ -42,6 +43,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -117,7 +119,8 @@ enum class AfterMessage { Continue, Exit, TerminateGlfwAndExit };
     X(AboutClassFailed,     "Error!", Warning,     Continue,             "Window Registration Failed!")       \
     X(AboutWindowFailed,    "Error!", Warning,     Continue,             "Window Creation Failed!")           \
     X(DaemonSwitchInvalid,  "Error",  Information, Continue,             nullptr)                             \
-    X(DisplayLost,          "Error",  Information, Exit,                 nullptr)
+    X(DisplayLost,          "Error",  Information, Exit,                 nullptr)                             \
+    X(DisplayUnavailable,   "Error",  Information, Exit,                 nullptr)
 
 enum class Message {
 #define PLATFORM_MESSAGE_NAME(name, caption, icon, after, text) name,
@@ -152,6 +155,12 @@ void WriteDeveloperNote(const char* text);
 // The system's message box, which ShowMessage fills from the list; nothing
 // outside platform/ calls it.
 void ShowMessageBox(const char* text, const char* caption, MessageIcon icon);
+
+// Where the model loader's progress report goes when the screensaver loads
+// its model: standard output on Windows, where a screensaver has no console
+// and nobody sees it; nowhere on Linux, whose standard output a terminal or a
+// daemon's log shows, and where a saver writes nothing.
+std::ostream& LoaderProgressReport();
 
 // ---------------------------------------------------------------------------
 // Process.

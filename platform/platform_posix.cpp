@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "platform/daemon_switches_linux.h"
@@ -46,6 +47,13 @@ void ShowMessageBox(const char* text, const char* caption, MessageIcon) {
 
 // The developer's lines go where the messages go, escaped alike.
 void WriteDeveloperNote(const char* text) { WriteErrorLine(EscapeControlBytes(text ? text : "")); }
+
+// A stream without a buffer fails every write at once, so the report costs
+// only its formatting; objl-dump names its own stream when it wants it.
+std::ostream& LoaderProgressReport() {
+    static std::ostream nowhere(nullptr);
+    return nowhere;
+}
 
 // ---------------------------------------------------------------------------
 // Process.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
+#include <iostream>
 #include <string>
 
 #include <GLFW/glfw3.h>
@@ -82,6 +83,8 @@ void WriteDeveloperNote(const char* text) {
     OutputDebugStringA(text ? text : "");
     OutputDebugStringA("\n");
 }
+
+std::ostream& LoaderProgressReport() { return std::cout; }
 
 // ---------------------------------------------------------------------------
 // Process.

@@ -43,12 +43,14 @@ const char kHelp[] =
     "                     wait this long after each frame, 0 (the default) to\n"
     "                     10000000; frames never come faster than the display's\n"
     "                     refresh rate anyway\n"
+    "  --fps, -fps        show the frame rate and the load in the lower left\n"
+    "                     corner, as xscreensaver's savers do\n"
     "  -h, --help         show this help and exit\n"
     "  -V, --version      show the version and exit\n"
     "\n"
     "A key or a mouse button ends the screensaver; so do SIGTERM, SIGINT and SIGHUP.\n"
-    "Exit status: 0; 1 when the help or the version cannot be written;\n"
-    "2 for an option it does not know or a value it refuses.\n";
+    "Exit status: 0; 1 without a display, or when the help or the version cannot\n"
+    "be written; 2 for an option it does not know or a value it refuses.\n";
 
 bool Is(const char* argument, const char* form) { return std::strcmp(argument, form) == 0; }
 
@@ -111,6 +113,10 @@ ProgramOptions ReadProgramOptions(int argc, const char* const* argv) {
         }
         if (IsDaemonSwitch(argument, "window")) {
             found.windowed = true;
+            continue;
+        }
+        if (IsDaemonSwitch(argument, "fps")) {
+            found.showFrameRate = true;
             continue;
         }
         if (IsDaemonSwitch(argument, "delay")) {

@@ -29,6 +29,7 @@ struct ProgramOptions {
     bool valueMissing = false;  // BadValue: --delay was the last argument
     long delayMicroseconds = 0; // --delay MICROSECONDS, -delay MICROSECONDS
     bool windowed = false;      // --window, -window
+    bool showFrameRate = false; // --fps, -fps
     // RunScreensaver: every argument that is not one of the options above, in
     // order (the Windows-style switches, bare words, the daemon switches and
     // their values), for the screensaver to read.

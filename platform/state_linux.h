@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <cstddef>
+#include <string>
 
 namespace platform {
 
@@ -24,6 +25,8 @@ struct LinuxState {
     struct X11 {
         // The preview window 0 stands for the root window of GLFW's display.
         bool previewOnRootWindow = false;
+        // GLFW's first error while the entry point starts it (main_x11.cpp).
+        std::string glfwStartFailure;
         // X errors counted while a window of another client is read.
         int trappedErrors = 0;
         // The fault handler's line for a lost display, made before any fault,

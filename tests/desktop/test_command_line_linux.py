@@ -200,7 +200,8 @@ class AcceptedFormsTest(preview.PreviewTestCase):
         forms = help_forms()
         self.assertEqual(sorted(forms), sorted(["/s", "/p HANDLE", "/c", "--root", "-root", "--window-id ID",
                                                 "-window-id ID", "--window", "-window", "--delay MICROSECONDS",
-                                                "-delay MICROSECONDS", "-h", "--help", "-V", "--version"]))
+                                                "-delay MICROSECONDS", "--fps", "-fps", "-h", "--help", "-V",
+                                                "--version"]))
         for form in forms:
             args = form.split()
             with self.subTest(form=form):
@@ -212,7 +213,7 @@ class AcceptedFormsTest(preview.PreviewTestCase):
                     self.check_opens_window(args, SCREENSAVER_TITLE)
                 elif args[0] == "/c":
                     self.check_opens_window(args, "About")
-                elif args[0] in ("--window", "-window"):
+                elif args[0] in ("--window", "-window", "--fps", "-fps"):
                     self.check_opens_window(args, SCREENSAVER_TITLE)
                 elif args[0] in ("--delay", "-delay"):
                     self.check_opens_window([args[0], "30000"], SCREENSAVER_TITLE)

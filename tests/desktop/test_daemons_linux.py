@@ -129,7 +129,7 @@ class InstallStepTest(unittest.TestCase):
         self.assertEqual(ours.get("_label"), "Corvelle")
         self.assertEqual(ours.get("gl"), debians.get("gl"))
         self.assertEqual([c.get("arg") for c in ours.iter("command")], ["--root"])
-        self.assertEqual([child.tag for child in ours], ["command", "number", "_description"])
+        self.assertEqual([child.tag for child in ours], ["command", "number", "boolean", "_description"])
         # The frame-rate slider in the form of Debian's own GL savers, passing --delay.
         slider, stock = ours.find("number"), debians.find("number[@id='delay']")
         for name in ("id", "type", "arg", "_label", "_low-label", "_high-label", "low", "high", "convert"):
@@ -137,6 +137,10 @@ class InstallStepTest(unittest.TestCase):
         self.assertEqual((slider.get("arg"), slider.get("_label"), slider.get("convert")),
                          ("--delay %", "Frame rate", "invert"))
         self.assertEqual((slider.get("low"), slider.get("high"), slider.get("default")), ("0", "100000", "0"))
+        # The "Show frame rate" box of Debian's own GL savers, passing --fps.
+        box, stock_box = ours.find("boolean"), debians.find(".//boolean[@id='showfps']")
+        self.assertEqual(box.attrib, stock_box.attrib)
+        self.assertEqual(box.attrib, {"id": "showfps", "_label": "Show frame rate", "arg-set": "--fps"})
         # The text ends as stock savers' texts end: the URL on a line of its
         # own, then the author and the year.
         text = ours.findtext("_description")

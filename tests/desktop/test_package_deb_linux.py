@@ -364,7 +364,8 @@ class XScreensaverSettingsTest(InstallsThePackage, daemons.DaemonTestCase):
     """xscreensaver-settings as a new user sees it, with the package
     installed and Corvelle selected: the description under the preview shows
     plain text, no markup, and ends with the author line that stock savers
-    end with; the saver's settings dialog holds the frame-rate slider.
+    end with; the saver's settings dialog holds the frame-rate slider and
+    the "Show frame rate" box.
 
     What each label shows is read through the accessibility bus (AT-SPI),
     the text GTK itself holds for that label and the place it gives it on
@@ -473,13 +474,16 @@ class XScreensaverSettingsTest(InstallsThePackage, daemons.DaemonTestCase):
         # default (delay 0, shown inverted).
         dialog = self.read(reader, "settings")
         showing = [n for n in dialog if n["showing"]]
-        seen = json.dumps([n for n in showing if n["role"] in ("label", "slider", "text", "dialog", "frame")])
+        seen = json.dumps([n for n in showing
+                           if n["role"] in ("label", "slider", "text", "dialog", "frame", "check box")])
         self.assertIn("Frame rate", [n["text"] for n in showing if n["role"] == "label"], seen)
         sliders = [n for n in showing if n["role"] == "slider"]
         self.assertEqual(len(sliders), 1, seen)
         self.assertEqual(sliders[0]["value"], 100000.0, seen)
         self.assertEqual([n["text"] for n in showing if n["role"] == "label" and n["text"] in ("Low", "High")],
                          ["Low", "High"], seen)
+        # The "Show frame rate" box of the stock savers, which passes --fps.
+        self.assertEqual([n["name"] for n in showing if n["role"] == "check box"], ["Show frame rate"], seen)
         # The dialog shows the whole text: the URL on a line of its own, the author line last.
         full = [n["text"] for n in showing if n["role"] == "label" and (n["text"] or "").startswith("Glossy")
                 and "\n" in n["text"]]  # (the main window shows the first paragraph)

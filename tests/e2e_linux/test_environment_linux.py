@@ -155,18 +155,19 @@ class AboutTakenAwayTest(EnvironmentTestCase):
 
 class ControlBytesTest(EnvironmentTestCase):
     def test_control_bytes_are_escaped_in_messages(self):
-        # (what, arguments, environment changes, the escaped text expected on stderr)
+        # (what, arguments, environment changes, the escaped text expected on
+        # stderr, the exit code: 1 for a display that cannot be opened)
         cases = [
-            ("a window id", ["--window-id", "\x1b[31m12\x07"], {}, '"\\x1b[31m12\\x07" after --window-id'),
-            ("a line break in a window id", ["-window-id", "1\nDebug: fine"], {}, '"1\\x0aDebug: fine"'),
+            ("a window id", ["--window-id", "\x1b[31m12\x07"], {}, '"\\x1b[31m12\\x07" after --window-id', 0),
+            ("a line break in a window id", ["-window-id", "1\nDebug: fine"], {}, '"1\\x0aDebug: fine"', 0),
             ("XSCREENSAVER_WINDOW", ["--root"], {"XSCREENSAVER_WINDOW": "\x1b]0;owned\x07"},
-             '"\\x1b]0;owned\\x07" in XSCREENSAVER_WINDOW'),
+             '"\\x1b]0;owned\\x07" in XSCREENSAVER_WINDOW', 0),
             ("an 8-bit CSI in XSCREENSAVER_WINDOW", ["-root"], {"XSCREENSAVER_WINDOW": b"0x\x9b2J"},
-             '"0x\\x9b2J" in XSCREENSAVER_WINDOW'),
-            ("the display name", ["/s"], {"DISPLAY": ":\x1b[2J9"}, ":\\x1b[2J9"),
+             '"0x\\x9b2J" in XSCREENSAVER_WINDOW', 0),
+            ("the display name", ["/s"], {"DISPLAY": ":\x1b[2J9"}, ":\\x1b[2J9", 1),
         ]
         desktop = self.desktop()
-        for what, args, env_changes, escaped in cases:
+        for what, args, env_changes, escaped, code in cases:
             with self.subTest(what):
                 env = {k.encode(): v.encode() for k, v in desktop.env().items()}
                 env.pop(b"XSCREENSAVER_WINDOW", None)
@@ -174,7 +175,7 @@ class ControlBytesTest(EnvironmentTestCase):
                     env[key.encode()] = value if isinstance(value, bytes) else value.encode()
                 result = subprocess.run([linux_program().encode()] + [a.encode() for a in args], env=env,
                                         capture_output=True, timeout=120)
-                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.returncode, code, result.stderr)
                 self.assertIn(escaped.encode(), result.stderr)
                 steering = [b for b in result.stderr if (b < 0x20 and b != 0x0A) or 0x7F <= b <= 0x9F]
                 self.assertEqual(steering, [], result.stderr)

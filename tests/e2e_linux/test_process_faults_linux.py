@@ -1,6 +1,8 @@
 """The Linux program's process against a hostile start: closed standard
 streams, and an X server that goes away while the program sets up GL. Every
-one ends with exit code 0, never with a crash or a hang."""
+one ends with exit code 0, never with a crash or a hang (or, when the server
+went before the program could connect, as any start without a display: one
+line and exit code 1)."""
 import os
 import signal
 import subprocess
@@ -83,6 +85,10 @@ class LostServerTest(unittest.TestCase):
                         desktop.server.process.send_signal(signal.SIGKILL)
                         code = wait_exit(process, EXIT_TIMEOUT)
                         errors = process.stderr.read()
+                        if code == 1:
+                            # Gone before the program connected: no display, said in one line.
+                            self.assertRegex(errors, r"^Error: X11: Failed to open display [^\n]*\n$")
+                            continue
                         self.assertEqual(code, 0, "stderr: %r" % errors)
                         for line in errors.splitlines():
                             self.assertTrue(line.startswith(("Error: ", "Debug: ")), errors)

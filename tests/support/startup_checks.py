@@ -77,14 +77,12 @@ class LinuxLauncher:
     def is_glfw_reason(message):
         return message[0] == "Error" and (message[1] or "").startswith("X11: ")
 
-    def check_no_display(self, test, messages):
-        # GLFW's reason, the failed start-up, one complaint per GLFW call made
-        # without GLFW, and the window that could not be opened.
-        test.assertGreater(len(messages), 3, messages)
+    def check_no_display(self, test, display, messages, code):
+        # One line, GLFW's reason, and exit code 1, as xscreensaver's own savers end there.
+        test.assertEqual((len(messages), code), (1, 1), messages)
         test.assertTrue(self.is_glfw_reason(messages[0]), messages)
-        test.assertEqual(messages[1], ("Debug", "Failed to initialize GLFW"))
-        test.assertTrue(all(m == ("Error", "The GLFW library is not initialized") for m in messages[2:-1]), messages)
-        test.assertEqual(messages[-1], OPEN_FAILED)
+        if display:
+            test.assertIn(display, messages[0][1])
 
 
 class WineLauncher:
@@ -115,9 +113,9 @@ class WineLauncher:
     def is_glfw_reason(message):
         return message[0] == "Error"
 
-    def check_no_display(self, test, messages):
+    def check_no_display(self, test, display, messages, code):
         # Wine can show no message box without a display.
-        test.assertEqual(messages, [])
+        test.assertEqual((messages, code), ([], 0))
 
 
 def wait_for_screensavers(test, desktop, count, process):
@@ -207,8 +205,7 @@ class StartupChecks:
             for args in NO_DISPLAY_SWITCHES:
                 with self.subTest(display=name, args=args):
                     messages, code = self.launcher.run(args, display=display)
-                    self.assertEqual(code, 0, messages)
-                    self.launcher.check_no_display(self, messages)
+                    self.launcher.check_no_display(self, display, messages, code)
 
     # One instance at a time.
 

@@ -62,6 +62,11 @@ const RequestCase kRequestCases[] = {
     {{"--help", "--delay", "x"}, ProgramRequest::ShowHelp, ""},
     {{"--delay", "x", "--help"}, ProgramRequest::BadValue, ""},
     {{"--window=1"}, ProgramRequest::UnknownOption, "--window=1"},
+    // --fps runs the screensaver, in both spellings.
+    {{"--fps"}, ProgramRequest::RunScreensaver, ""},
+    {{"-fps", "--root"}, ProgramRequest::RunScreensaver, ""},
+    {{"--fps=1"}, ProgramRequest::UnknownOption, "--fps=1"},
+    {{"--FPS"}, ProgramRequest::UnknownOption, "--FPS"},
     {{"--delay=30000"}, ProgramRequest::UnknownOption, "--delay=30000"},
 };
 
@@ -88,15 +93,17 @@ TEST(ProgramOptionsTest, FirstDecisiveArgumentWins) {
     }
 }
 
-TEST(ProgramOptionsTest, WindowAndDelayAreKept) {
-    const char* argv[] = {"corvelle", "-window", "--delay", "30000", "/s"};
-    const platform::ProgramOptions options = platform::ReadProgramOptions(5, argv);
+TEST(ProgramOptionsTest, WindowDelayAndFpsAreKept) {
+    const char* argv[] = {"corvelle", "-window", "--delay", "30000", "-fps", "/s"};
+    const platform::ProgramOptions options = platform::ReadProgramOptions(6, argv);
     EXPECT_TRUE(options.windowed);
     EXPECT_EQ(options.delayMicroseconds, 30000);
+    EXPECT_TRUE(options.showFrameRate);
     const char* none[] = {"corvelle", "/s"};
     const platform::ProgramOptions plain = platform::ReadProgramOptions(2, none);
     EXPECT_FALSE(plain.windowed);
     EXPECT_EQ(plain.delayMicroseconds, 0);
+    EXPECT_FALSE(plain.showFrameRate);
 }
 
 // What goes on to the screensaver: everything but --window, --delay and the
@@ -113,6 +120,7 @@ TEST(ProgramOptionsTest, ScreensaverArgumentsLeaveOurOptionsOut) {
         {{"/p", "-42", "--window"}, {"/p", "-42"}},
         {{"/c:3456", "foo", ""}, {"/c:3456", "foo", ""}},
         {{"--root", "-delay", "0"}, {"--root"}},
+        {{"--fps", "--root", "-fps"}, {"--root"}},
         {{"--window-id", "--delay", "--window"}, {"--window-id", "--delay"}},
         {{"-window-id", "0x1a00007", "--delay", "5"}, {"-window-id", "0x1a00007"}},
         {{"--window-id"}, {"--window-id"}},
@@ -185,8 +193,8 @@ TEST(ProgramOptionsTest, VersionIsTheProjectsVersion) {
 TEST(ProgramOptionsTest, HelpNamesEveryForm) {
     const std::string help = platform::HelpText();
     for (const char* form : {"/s", "/p HANDLE", "/c", "--root", "-root", "--window-id ID", "-window-id ID", "--window",
-                             "-window", "--delay MICROSECONDS", "-delay MICROSECONDS", "-h", "--help", "-V",
-                             "--version"}) {
+                             "-window", "--delay MICROSECONDS", "-delay MICROSECONDS", "--fps", "-fps", "-h",
+                             "--help", "-V", "--version"}) {
         // As a whole word in the list of forms: after a blank, before a comma or a blank.
         const std::string word = std::string(" ") + form;
         EXPECT_TRUE(help.find(word + ",") != std::string::npos || help.find(word + " ") != std::string::npos ||
