@@ -95,7 +95,8 @@ class PlantedDllTest(unittest.TestCase):
         for name in PLANTED:
             with self.subTest(dll=name):
                 control = subprocess.run(["wine", os.path.join(self.folder, "load_by_bare_name.exe"), name + ".dll"],
-                                         env=self.env, cwd=self.folder, capture_output=True, timeout=STEP_TIMEOUT)
+                                         env=self.env, cwd=self.folder, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL, timeout=STEP_TIMEOUT)
                 self.assertEqual(control.returncode, 0, "load_by_bare_name could not load %s.dll" % name)
                 self.assertIn(name, self.loaded_by("load_by_bare_name.exe"),
                               "%s.dll beside the program was not the one loaded: the test set-up is broken" % name)
