@@ -25,6 +25,8 @@
 //                            preview_win32
 //   NoticeMonitorChanges     platform_win32                            platform_x11
 //   OpenUrl                  platform_win32   platform_posix
+//   DLLs from the system     system_libraries_win32
+//   folder only
 //   entry point              main_win32       standard_descriptors_    main_x11, display_loss_x11,
 //                                             posix, program_options_  platform_x11.h (the root
 //                                             linux, daemon_switches_  window as the preview)
