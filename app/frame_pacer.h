@@ -28,11 +28,18 @@ public:
     // stops waiting at once.
     using Wait = std::function<bool(double seconds)>;
 
+    // Told true before the pacer waits for a frame's due time (the swap did
+    // not wait), false after a frame that needs no such wait: short waits
+    // need a finer system timer than the default, which costs power, so it
+    // is held only while the pacer really waits. Called after every frame.
+    using FineTimer = std::function<void(bool fine)>;
+
     // The refresh rate in Hz, as the primary monitor's video mode gives it;
     // 0 (unknown) or less counts as 60 Hz. `delaySeconds` is waited after
     // every frame on top of the pace (0: none). Made just before the first
     // frame begins: that frame is the schedule's start.
-    FramePacer(int refreshRate, double delaySeconds, Clock monotonicClock, Wait waitWithEvents);
+    FramePacer(int refreshRate, double delaySeconds, Clock monotonicClock, Wait waitWithEvents,
+               FineTimer fineTimer = nullptr);
 
     // Called once after each buffer swap; returns when the next frame may
     // begin, or false as soon as the wait said the loop is to end.
@@ -58,6 +65,7 @@ private:
     double delay;
     Clock clock;
     Wait wait;
+    FineTimer fineTimer;
     double due;  // when the next frame is due
 };
 

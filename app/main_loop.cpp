@@ -41,17 +41,21 @@ void RunMainLoop() {
     InitScene();
     GLFWwindow* window = g_screensaver->window;
     // Waits handle events, so a key or a mouse button ends the process at
-    // once (in the callbacks) while the pacer waits.
-    platform::UseFineTimer();
-    FramePacer pacer(PrimaryRefreshRate(), g_commandLine->frameDelaySeconds, glfwGetTime, [window](double seconds) {
-        glfwWaitEventsTimeout(seconds);
-        FollowMonitorChanges();
-        return !ShouldStop(window);
-    });
+    // once (in the callbacks) while the pacer waits. The fine timer is held
+    // only while the pacer waits for swaps that do not wait themselves.
+    FramePacer pacer(
+        PrimaryRefreshRate(), g_commandLine->frameDelaySeconds, glfwGetTime,
+        [window](double seconds) {
+            glfwWaitEventsTimeout(seconds);
+            FollowMonitorChanges();
+            return !ShouldStop(window);
+        },
+        platform::UseFineTimer);
     do {
         UpdateFrame();
         glfwSwapBuffers(window);
         glfwPollEvents();  // key and mouse-button events end the process in here
         FollowMonitorChanges();
     } while (!ShouldStop(window) && pacer.FinishFrame());
+    platform::UseFineTimer(false);
 }

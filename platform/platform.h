@@ -169,11 +169,13 @@ int GetOsVersion();
 // Ends the process at once with the given code.
 [[noreturn]] void ExitProcess(int code);
 
-// Makes short timed waits (the main loop's pace, a few milliseconds) as
-// precise as the system allows for the rest of the process: on Windows a
-// 1 ms timer period (timeBeginPeriod) instead of the default 15.6 ms; on
-// Linux waits are precise already and it does nothing.
-void UseFineTimer();
+// While `fine` is true, short timed waits (the main loop's pace, a few
+// milliseconds) are as precise as the system allows: on Windows a 1 ms timer
+// period (timeBeginPeriod) instead of the default 15.6 ms, which keeps the
+// machine from its deeper power-saving states, so it is given back
+// (timeEndPeriod) as soon as `fine` is false. Calls that change nothing do
+// nothing. On Linux waits are precise already and it does nothing.
+void UseFineTimer(bool fine);
 
 // ---------------------------------------------------------------------------
 // The OpenGL library.

@@ -115,8 +115,12 @@ static void SetTimerPeriod(const char* function) {
     if (call != nullptr) call(1);
 }
 
-// The process keeps the 1 ms period to its end; Windows takes it back then.
-void UseFineTimer() { SetTimerPeriod("timeBeginPeriod"); }
+void UseFineTimer(bool fine) {
+    static bool held = false;
+    if (fine == held) return;
+    SetTimerPeriod(fine ? "timeBeginPeriod" : "timeEndPeriod");
+    held = fine;
+}
 
 // ---------------------------------------------------------------------------
 // The OpenGL library.
