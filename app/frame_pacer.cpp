@@ -12,7 +12,8 @@ FramePacer::FramePacer(int refreshRate, double delaySeconds, Clock monotonicCloc
       clock(std::move(monotonicClock)),
       wait(std::move(waitWithEvents)),
       fineTimer(std::move(fineTimerSwitch)),
-      due(0.0) {
+      due(0.0),
+      lastPacedFrame(-kFineTimerLinger) {
     due = clock() + period;  // made just before the first frame begins
 }
 
@@ -30,7 +31,8 @@ bool FramePacer::FinishFrame() {
     // frame overran: the next frame begins now and the schedule restarts here.
     const bool swapDidNotWait = due - now > Tolerance();
     double begin = swapDidNotWait ? due : now;
-    if (fineTimer) fineTimer(swapDidNotWait);
+    if (swapDidNotWait) lastPacedFrame = now;
+    if (fineTimer) fineTimer(now - lastPacedFrame < kFineTimerLinger);
     // The --delay wait comes after the frame, as a stock hack's does; when it
     // ends after the due time, the schedule starts again from its end.
     if (delay > 0.0) begin = std::max(begin, now + delay);

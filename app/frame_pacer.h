@@ -29,9 +29,13 @@ public:
     using Wait = std::function<bool(double seconds)>;
 
     // Told true before the pacer waits for a frame's due time (the swap did
-    // not wait), false after a frame that needs no such wait: short waits
-    // need a finer system timer than the default, which costs power, so it
-    // is held only while the pacer really waits. Called after every frame.
+    // not wait), and false once no frame has needed such a wait for
+    // kFineTimerLinger: short waits need a finer system timer than the
+    // default, which costs power, so it is held only while the pacer really
+    // waits. The linger keeps a frame that overran now and then (and so
+    // needed no wait) from giving it back and asking again. Called after
+    // every frame; where the swap always waits for the display, it is never
+    // told true.
     using FineTimer = std::function<void(bool fine)>;
 
     // The refresh rate in Hz, as the primary monitor's video mode gives it;
@@ -58,6 +62,9 @@ public:
     // run at least this often during a long --delay.
     static constexpr double kLongestWait = 0.1;
 
+    // How long the fine timer stays after the last frame that waited.
+    static constexpr double kFineTimerLinger = 1.0;
+
 private:
     bool WaitUntil(double time);
 
@@ -66,7 +73,8 @@ private:
     Clock clock;
     Wait wait;
     FineTimer fineTimer;
-    double due;  // when the next frame is due
+    double due;
+    double lastPacedFrame;  // when a frame last waited for its due time  // when the next frame is due
 };
 
 // The refresh period in seconds for a video mode's refresh rate (60 Hz for 0).

@@ -189,9 +189,11 @@ TEST(FramePacer, FineTimerOnlyWhileThePacerWaits) {
     EXPECT_EQ(noVsync.fineTimerRaised, 1);  // raised once and kept, not once a frame
 
     // The driver turns vertical sync on: the swap waits, the pacer does not,
-    // and the timer is given back at the first such frame.
+    // and the timer is given back once no frame has waited for a second.
     const std::size_t waitsBefore = noVsync.waits.size();
-    for (int i = 0; i < 60; ++i) noVsync.Frame(doesNotWait, 0.003, kPeriod60);
+    for (int i = 0; i < 30; ++i) noVsync.Frame(doesNotWait, 0.003, kPeriod60);
+    EXPECT_TRUE(noVsync.fineTimer);  // half a second: still held
+    for (int i = 0; i < 45; ++i) noVsync.Frame(doesNotWait, 0.003, kPeriod60);
     EXPECT_FALSE(noVsync.fineTimer);
     EXPECT_LE(noVsync.waits.size(), waitsBefore + 1);
 
@@ -200,6 +202,14 @@ TEST(FramePacer, FineTimerOnlyWhileThePacerWaits) {
     FramePacer overruns = slow.Pacer(60);
     for (int i = 0; i < 30; ++i) slow.Frame(overruns, 0.05);
     EXPECT_EQ(slow.fineTimerRaised, 0);
+
+    // A frame that overruns now and then between paced ones keeps the timer:
+    // it is asked for once, not after every overrun.
+    StandIn mixed;
+    FramePacer sometimesLate = mixed.Pacer(60);
+    for (int i = 0; i < 120; ++i) mixed.Frame(sometimesLate, i % 5 == 4 ? 0.03 : 0.003);
+    EXPECT_EQ(mixed.fineTimerRaised, 1);
+    for (bool fine : mixed.fineDuringWaits) EXPECT_TRUE(fine);
 }
 
 }  // namespace
