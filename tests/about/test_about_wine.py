@@ -172,6 +172,23 @@ class AboutWindowTest(unittest.TestCase):
                                 "the picture does not cover its box at %d DPI" % dpi)
                 checks.check_close_request_ends_with_zero(self, desktop, process, window)
 
+    def test_window_follows_a_dpi_change(self):
+        # Moved to a monitor of another DPI (144, 120, back to 96), as
+        # WM_DPICHANGED tells it: the window takes the suggested rectangle,
+        # the controls and their fonts scale from the 96-DPI layout.
+        program = windows_program("about_dpi_change_test.exe")
+        harness.require_file(self, program)
+        _, wine = self.open_desktop((960, 720))
+        code, output, _ = wine.run(program, timeout=checks.STEP_TIMEOUT * 2)
+        lines = [line.rstrip("\r") for line in output.splitlines()]
+        checked = [line for line in lines if line.startswith(("ok ", "not ok "))]
+        self.assertGreater(len(checked), 3 * 7, lines)
+        for line in checked:
+            with self.subTest(check=line.split(":")[0]):
+                self.assertTrue(line.startswith("ok "), line)
+        self.assertIn("done 0", lines)
+        self.assertEqual(code, 0)
+
     def test_a_running_screensaver_does_not_stop_configure_mode(self):
         desktop, wine = self.open_desktop((480, 360))
         saver = wine.start(windows_program())
