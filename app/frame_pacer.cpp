@@ -5,12 +5,15 @@
 
 double RefreshPeriod(int refreshRate) { return 1.0 / (refreshRate > 0 ? refreshRate : 60); }
 
-FramePacer::FramePacer(int refreshRate, double delaySeconds, Clock monotonicClock, Wait waitWithEvents)
+FramePacer::FramePacer(int refreshRate, double delaySeconds, Clock monotonicClock, Wait waitWithEvents,
+                       FineTimer fineTimerSwitch)
     : period(RefreshPeriod(refreshRate)),
       delay(std::max(0.0, delaySeconds)),
       clock(std::move(monotonicClock)),
       wait(std::move(waitWithEvents)),
-      due(0.0) {
+      fineTimer(std::move(fineTimerSwitch)),
+      due(0.0),
+      lastPacedFrame(-kFineTimerLinger) {
     due = clock() + period;  // made just before the first frame begins
 }
 
@@ -26,7 +29,10 @@ bool FramePacer::FinishFrame() {
     // Early by more than the tolerance: the swap did not wait, so wait for
     // the frame's due time. Otherwise the swap waited for the display, or the
     // frame overran: the next frame begins now and the schedule restarts here.
-    double begin = due - now > Tolerance() ? due : now;
+    const bool swapDidNotWait = due - now > Tolerance();
+    double begin = swapDidNotWait ? due : now;
+    if (swapDidNotWait) lastPacedFrame = now;
+    if (fineTimer) fineTimer(now - lastPacedFrame < kFineTimerLinger);
     // The --delay wait comes after the frame, as a stock hack's does; when it
     // ends after the due time, the schedule starts again from its end.
     if (delay > 0.0) begin = std::max(begin, now + delay);

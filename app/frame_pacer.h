@@ -28,11 +28,22 @@ public:
     // stops waiting at once.
     using Wait = std::function<bool(double seconds)>;
 
+    // Told true before the pacer waits for a frame's due time (the swap did
+    // not wait), and false once no frame has needed such a wait for
+    // kFineTimerLinger: short waits need a finer system timer than the
+    // default, which costs power, so it is held only while the pacer really
+    // waits. The linger keeps a frame that overran now and then (and so
+    // needed no wait) from giving it back and asking again. Called after
+    // every frame; where the swap always waits for the display, it is never
+    // told true.
+    using FineTimer = std::function<void(bool fine)>;
+
     // The refresh rate in Hz, as the primary monitor's video mode gives it;
     // 0 (unknown) or less counts as 60 Hz. `delaySeconds` is waited after
     // every frame on top of the pace (0: none). Made just before the first
     // frame begins: that frame is the schedule's start.
-    FramePacer(int refreshRate, double delaySeconds, Clock monotonicClock, Wait waitWithEvents);
+    FramePacer(int refreshRate, double delaySeconds, Clock monotonicClock, Wait waitWithEvents,
+               FineTimer fineTimer = nullptr);
 
     // Called once after each buffer swap; returns when the next frame may
     // begin, or false as soon as the wait said the loop is to end.
@@ -51,6 +62,9 @@ public:
     // run at least this often during a long --delay.
     static constexpr double kLongestWait = 0.1;
 
+    // How long the fine timer stays after the last frame that waited.
+    static constexpr double kFineTimerLinger = 1.0;
+
 private:
     bool WaitUntil(double time);
 
@@ -58,7 +72,9 @@ private:
     double delay;
     Clock clock;
     Wait wait;
-    double due;  // when the next frame is due
+    FineTimer fineTimer;
+    double due;
+    double lastPacedFrame;  // when a frame last waited for its due time  // when the next frame is due
 };
 
 // The refresh period in seconds for a video mode's refresh rate (60 Hz for 0).

@@ -62,15 +62,18 @@ void RunMainLoop() {
     if (g_commandLine->showFrameRate) frameRate = std::make_unique<FrameRateDisplay>(glfwGetTime());
     FrameRateDisplay* const shown = frameRate.get();
     // Waits handle events, so a key or a mouse button ends the process at
-    // once (in the callbacks) while the pacer waits.
-    platform::UseFineTimer();
-    FramePacer pacer(PrimaryRefreshRate(), g_commandLine->frameDelaySeconds, glfwGetTime, [window, shown](double seconds) {
-        const double start = shown != nullptr ? glfwGetTime() : 0.0;
-        glfwWaitEventsTimeout(seconds);
-        if (shown != nullptr) shown->meter.AddWait(glfwGetTime() - start);
-        FollowMonitorChanges();
-        return !ShouldStop(window);
-    });
+    // once (in the callbacks) while the pacer waits. The fine timer is held
+    // only while the pacer waits for swaps that do not wait themselves.
+    FramePacer pacer(
+        PrimaryRefreshRate(), g_commandLine->frameDelaySeconds, glfwGetTime,
+        [window, shown](double seconds) {
+            const double start = shown != nullptr ? glfwGetTime() : 0.0;
+            glfwWaitEventsTimeout(seconds);
+            if (shown != nullptr) shown->meter.AddWait(glfwGetTime() - start);
+            FollowMonitorChanges();
+            return !ShouldStop(window);
+        },
+        platform::UseFineTimer);
     do {
         UpdateFrame();
         if (shown != nullptr) shown->DrawOverFrame();
@@ -78,4 +81,5 @@ void RunMainLoop() {
         glfwPollEvents();  // key and mouse-button events end the process in here
         FollowMonitorChanges();
     } while (!ShouldStop(window) && pacer.FinishFrame());
+    platform::UseFineTimer(false);
 }

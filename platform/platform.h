@@ -26,6 +26,8 @@
 //                            preview_win32
 //   NoticeMonitorChanges     platform_win32                            platform_x11
 //   OpenUrl                  platform_win32   platform_posix
+//   DLLs from the system     system_libraries_win32
+//   folder only
 //   entry point              main_win32       standard_descriptors_    main_x11, display_loss_x11,
 //                                             posix, program_options_  platform_x11.h (the root
 //                                             linux, daemon_switches_  window as the preview)
@@ -176,11 +178,13 @@ int GetOsVersion();
 // Ends the process at once with the given code.
 [[noreturn]] void ExitProcess(int code);
 
-// Makes short timed waits (the main loop's pace, a few milliseconds) as
-// precise as the system allows for the rest of the process: on Windows a
-// 1 ms timer period (timeBeginPeriod) instead of the default 15.6 ms; on
-// Linux waits are precise already and it does nothing.
-void UseFineTimer();
+// While `fine` is true, short timed waits (the main loop's pace, a few
+// milliseconds) are as precise as the system allows: on Windows a 1 ms timer
+// period (timeBeginPeriod) instead of the default 15.6 ms, which keeps the
+// machine from its deeper power-saving states, so it is given back
+// (timeEndPeriod) as soon as `fine` is false. Calls that change nothing do
+// nothing. On Linux waits are precise already and it does nothing.
+void UseFineTimer(bool fine);
 
 // ---------------------------------------------------------------------------
 // The OpenGL library.

@@ -89,7 +89,7 @@ bool AcquireSingleInstanceMarker(const char* name) {
 int GetOsVersion() { return 62; }
 
 // Timed waits (poll, ppoll) are precise to well under a millisecond already.
-void UseFineTimer() {}
+void UseFineTimer(bool) {}
 
 // ---------------------------------------------------------------------------
 // The OpenGL library: libGL, opened with dlopen.

@@ -3,7 +3,6 @@
 
 #include <windows.h>
 #include <shellapi.h>
-#include <timeapi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <GLFW/glfw3.h>
 
 #include "platform/preview_win32.h"
+#include "platform/system_libraries_win32.h"
 
 namespace platform {
 
@@ -108,15 +108,41 @@ int GetOsVersion() {
 
 void ExitProcess(int code) { std::exit(code); }
 
-// The process keeps the 1 ms period to its end; Windows takes it back then.
-void UseFineTimer() { timeBeginPeriod(1); }
+// winmm is no KnownDLL: looked up in the system folder on first use, not imported.
+static void SetTimerPeriod(const char* function) {
+    using TimerPeriodFunction = UINT(WINAPI*)(UINT);
+    static const HMODULE winmm = LoadSystemLibrary(L"winmm.dll");
+    const auto call = winmm ? reinterpret_cast<TimerPeriodFunction>(
+                                  reinterpret_cast<void*>(GetProcAddress(winmm, function)))
+                            : nullptr;
+    if (call != nullptr) call(1);
+}
+
+void UseFineTimer(bool fine) {
+    static bool held = false;
+    if (fine == held) return;
+    SetTimerPeriod(fine ? "timeBeginPeriod" : "timeEndPeriod");
+    held = fine;
+}
 
 // ---------------------------------------------------------------------------
 // The OpenGL library.
 
-void* OpenGlLibrary() { return reinterpret_cast<void*>(LoadLibraryA("opengl32.dll")); }
+// From the system folder, never by bare name: opengl32 is no KnownDLL.
+void* OpenGlLibrary() { return reinterpret_cast<void*>(LoadSystemLibrary(L"opengl32.dll")); }
 
-void* GetContextProcAddress(const char* name) { return reinterpret_cast<void*>(wglGetProcAddress(name)); }
+// wglGetProcAddress is looked up as well, so that the executable imports
+// nothing from opengl32 at link time; its own reference keeps the library
+// loaded for the process.
+void* GetContextProcAddress(const char* name) {
+    using WglGetProcAddressFunction = PROC(WINAPI*)(LPCSTR);
+    static const HMODULE opengl = LoadSystemLibrary(L"opengl32.dll");
+    static const auto wglGetProcAddressFunction =
+        opengl ? reinterpret_cast<WglGetProcAddressFunction>(
+                     reinterpret_cast<void*>(GetProcAddress(opengl, "wglGetProcAddress")))
+               : nullptr;
+    return wglGetProcAddressFunction ? reinterpret_cast<void*>(wglGetProcAddressFunction(name)) : nullptr;
+}
 
 void* GetLibrarySymbol(void* library, const char* name) {
     return library ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name)) : nullptr;

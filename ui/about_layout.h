@@ -1,5 +1,6 @@
 // The About window's layout, colours and website, shared by the Win32 and the
-// X11 implementation. Positions are client-area pixels.
+// X11 implementation. Positions are client-area pixels at 96 DPI; the Win32
+// window scales them to its monitor's DPI.
 #pragma once
 
 #include "resources/resource_ids.h"
@@ -41,8 +42,16 @@ const int kButtonId = 10;
 // Where "Visit website" leads.
 const char* const kWebsiteUrl = "https://kestrova.example/?utm_source=About";
 
-// The outer top-left corner that centres the window on a screen of this size:
-// (size - window size) x 0.5 in double, truncated toward zero.
-void CentredWindowPosition(int screenWidth, int screenHeight, int* x, int* y);
+// Every length above is for a 96-DPI display (100 %). On a display of `dpi`
+// dots per inch a length is dpi / 96 times as long (1.5 times at 144 DPI),
+// rounded to the nearest pixel, halves away from zero.
+const int kLayoutDpi = 96;
+int ScaleForDpi(int length, int dpi);
+Box ScaleForDpi(const Box& box, int dpi);
+
+// The outer top-left corner that centres the window, at its size for `dpi`,
+// on a screen of this size: (size - window size) x 0.5 in double, truncated
+// toward zero.
+void CentredWindowPosition(int screenWidth, int screenHeight, int* x, int* y, int dpi = kLayoutDpi);
 
 }  // namespace about

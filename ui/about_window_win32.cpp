@@ -7,6 +7,10 @@
 #include "platform/platform.h"
 #include "ui/about_layout.h"
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 // Shared between the constructor and the window procedure.
 HWND g_aboutWindow = nullptr;
 HWND g_aboutTextLabel = nullptr;
@@ -17,6 +21,16 @@ HBRUSH g_aboutBrush = nullptr;  // made on the first message, kept for the life 
 
 LRESULT CALLBACK AboutWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The DPI the window is laid out for, and the fonts made for it. The manifest
+// makes the process per-monitor DPI aware, so Windows scales nothing of ours:
+// the window follows its monitor's DPI itself (WM_DPICHANGED when it moves).
+struct AboutScale {
+    int dpi = about::kLayoutDpi;
+    HFONT textFont = nullptr;
+    HFONT titleFont = nullptr;
+};
+static AboutScale g_aboutScale;
+
 static COLORREF ToColorRef(const about::Rgb& colour) {
     return RGB(colour.red, colour.green, colour.blue);
 }
@@ -26,12 +40,47 @@ static HFONT CreateArialFont(int height, int width, int weight, bool underline) 
                        OUT_OUTLINE_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, VARIABLE_PITCH, "Arial");
 }
 
+// The DPI of the monitor the window is on: GetDpiForWindow where Windows has
+// it (10 version 1607 and later), else the system's DPI.
+static int WindowDpi(HWND window) {
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    int dpi = getDpiForWindow != nullptr ? static_cast<int>(getDpiForWindow(window)) : 0;
+    if (dpi <= 0) {
+        HDC screen = GetDC(nullptr);
+        dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi > 0 ? dpi : about::kLayoutDpi;
+}
+
+// The two fonts at the given DPI; the ones they replace are deleted.
+static void MakeFonts(int dpi) {
+    HFONT oldText = g_aboutScale.textFont;
+    HFONT oldTitle = g_aboutScale.titleFont;
+    g_aboutScale.textFont =
+        CreateArialFont(about::ScaleForDpi(16, dpi), about::ScaleForDpi(6, dpi), FW_NORMAL, false);
+    g_aboutScale.titleFont =
+        CreateArialFont(about::ScaleForDpi(18, dpi), about::ScaleForDpi(8, dpi), FW_BOLD, true);
+    if (oldText != nullptr) DeleteObject(oldText);
+    if (oldTitle != nullptr) DeleteObject(oldTitle);
+}
+
 static HWND CreateControl(const char* className, const char* text, DWORD style, const about::Box& box, int id,
                           HINSTANCE instance, HFONT font) {
-    HWND control = CreateWindowExA(0, className, text, style, box.x, box.y, box.width, box.height, g_aboutWindow,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    const about::Box scaled = about::ScaleForDpi(box, g_aboutScale.dpi);
+    HWND control = CreateWindowExA(0, className, text, style, scaled.x, scaled.y, scaled.width, scaled.height,
+                                   g_aboutWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+                                   nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     return control;
+}
+
+static void PlaceControl(HWND control, const about::Box& box, HFONT font) {
+    const about::Box scaled = about::ScaleForDpi(box, g_aboutScale.dpi);
+    SetWindowPos(control, nullptr, scaled.x, scaled.y, scaled.width, scaled.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 // The system's information icon at 16 x 16: icon 104 of user32.dll. Where
@@ -62,10 +111,9 @@ static void RegisterWindowClass(const char* className, HINSTANCE instance) {
     if (!RegisterClassA(&windowClass)) platform::ShowMessage(platform::Message::AboutClassFailed);
 }
 
-// The primary screen's size in pixels, read after the process has been made
-// DPI-aware so the numbers are physical pixels.
+// The primary screen's size in pixels; the manifest's DPI awareness makes
+// them physical pixels.
 static void ReadScreenSize(int* width, int* height) {
-    SetProcessDPIAware();
     HDC screen = GetDC(nullptr);
     *width = GetDeviceCaps(screen, HORZRES);
     *height = GetDeviceCaps(screen, VERTRES);
@@ -73,8 +121,9 @@ static void ReadScreenSize(int* width, int* height) {
 }
 
 static void CreateControls(const CAboutWindow& about, HINSTANCE instance) {
-    HFONT textFont = CreateArialFont(16, 6, FW_NORMAL, false);
-    HFONT titleFont = CreateArialFont(18, 8, FW_BOLD, true);
+    MakeFonts(g_aboutScale.dpi);
+    HFONT textFont = g_aboutScale.textFont;
+    HFONT titleFont = g_aboutScale.titleFont;
 
     // The statics use the module stored with the main window, the button the one we were given.
     HINSTANCE windowInstance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(g_aboutWindow, GWLP_HINSTANCE));
@@ -95,6 +144,17 @@ static void RunMessageLoop() {
     }
 }
 
+// The window at its size for its monitor's DPI, centred on the primary screen.
+// It is made at the 96-DPI size first: only a window can tell its monitor's DPI.
+static void FitWindowToItsDpi(int screenWidth, int screenHeight) {
+    g_aboutScale.dpi = WindowDpi(g_aboutWindow);
+    if (g_aboutScale.dpi == about::kLayoutDpi) return;
+    int x = 0, y = 0;
+    about::CentredWindowPosition(screenWidth, screenHeight, &x, &y, g_aboutScale.dpi);
+    SetWindowPos(g_aboutWindow, nullptr, x, y, about::ScaleForDpi(about::kWindowWidth, g_aboutScale.dpi),
+                 about::ScaleForDpi(about::kWindowHeight, g_aboutScale.dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 CAboutWindow::CAboutWindow(platform::ModuleInstance moduleInstance, int showCommand) {
     HINSTANCE instance = static_cast<HINSTANCE>(moduleInstance);
     RegisterWindowClass(windowClassName, instance);
@@ -109,6 +169,7 @@ CAboutWindow::CAboutWindow(platform::ModuleInstance moduleInstance, int showComm
         platform::ShowMessage(platform::Message::AboutWindowFailed);
         return;  // no window would ever post WM_QUIT: configure mode ends here
     }
+    FitWindowToItsDpi(screenWidth, screenHeight);
 
     g_aboutBitmap = static_cast<HBITMAP>(
         LoadImageA(instance, MAKEINTRESOURCEA(about::kPictureId), IMAGE_BITMAP, 0, 0, LR_SHARED));
@@ -132,11 +193,21 @@ static void Paint(HWND window) {
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &client, "", 0, nullptr);
 
     // Without the picture (a missing resource) there is nothing to copy and no size to read.
+    // At 96 DPI it is copied pixel for pixel, at any other DPI scaled as the layout is.
     BITMAP picture;
     if (g_aboutBitmap != nullptr && GetObjectA(g_aboutBitmap, sizeof(picture), &picture) != 0) {
         HDC memory = CreateCompatibleDC(dc);
         HGDIOBJ previous = SelectObject(memory, g_aboutBitmap);
-        BitBlt(dc, about::kPictureX, about::kPictureY, picture.bmWidth, picture.bmHeight, memory, 0, 0, SRCCOPY);
+        const int dpi = g_aboutScale.dpi;
+        const int x = about::ScaleForDpi(about::kPictureX, dpi), y = about::ScaleForDpi(about::kPictureY, dpi);
+        if (dpi == about::kLayoutDpi) {
+            BitBlt(dc, x, y, picture.bmWidth, picture.bmHeight, memory, 0, 0, SRCCOPY);
+        } else {
+            SetStretchBltMode(dc, HALFTONE);
+            SetBrushOrgEx(dc, 0, 0, nullptr);
+            StretchBlt(dc, x, y, about::ScaleForDpi(picture.bmWidth, dpi), about::ScaleForDpi(picture.bmHeight, dpi),
+                       memory, 0, 0, picture.bmWidth, picture.bmHeight, SRCCOPY);
+        }
         SelectObject(memory, previous);
         DeleteDC(memory);
     }
@@ -148,6 +219,19 @@ static LRESULT ColourStatic(HDC dc, HWND control) {
     SetTextColor(dc, ToColorRef(control == g_titleLabel ? about::kTitleColour : about::kNoticeColour));
     SetBkColor(dc, ToColorRef(about::kBackgroundColour));
     return reinterpret_cast<LRESULT>(g_aboutBrush);
+}
+
+// The window moved to a monitor of another DPI: take the size and place
+// Windows suggests, and lay out the controls, the fonts and the picture anew.
+static void FollowDpi(HWND window, int dpi, const RECT& suggested) {
+    g_aboutScale.dpi = dpi;
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    MakeFonts(dpi);
+    PlaceControl(g_aboutTextLabel, about::kNoticeBox, g_aboutScale.textFont);
+    PlaceControl(g_titleLabel, about::kTitleBox, g_aboutScale.titleFont);
+    PlaceControl(g_visitButton, about::kButtonBox, g_aboutScale.textFont);
+    InvalidateRect(window, nullptr, TRUE);
 }
 
 LRESULT CALLBACK AboutWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -162,6 +246,9 @@ LRESULT CALLBACK AboutWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_COMMAND:
         // Control id 10 with notification code 0: a click on "Visit website". The window stays open.
         if (wParam == static_cast<WPARAM>(about::kButtonId)) platform::OpenUrl(about::kWebsiteUrl);
+        return 0;
+    case WM_DPICHANGED:
+        FollowDpi(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_CLOSE:
         DestroyWindow(window);

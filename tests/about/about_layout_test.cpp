@@ -34,6 +34,40 @@ TEST(AboutLayoutTest, WindowIsCentredOnTheScreen) {
     }
 }
 
+struct ScaleCase {
+    int length, dpi, scaled;
+};
+
+// dpi / 96 times, to the nearest pixel, halves away from zero.
+const ScaleCase kScaleCases[] = {
+    {400, 96, 400}, {400, 144, 600}, {300, 144, 450}, {400, 120, 500}, {300, 192, 600},
+    {110, 120, 138},   // 137.5 rounds up
+    {83, 144, 125},    // 124.5 rounds up
+    {6, 144, 9},       {16, 168, 28},
+    {-1, 144, -2},     // -1.5 rounds away from zero
+};
+
+TEST(AboutLayoutTest, LengthsScaleWithTheDpi) {
+    for (const ScaleCase& c : kScaleCases) {
+        EXPECT_EQ(about::ScaleForDpi(c.length, c.dpi), c.scaled) << c.length << " at " << c.dpi << " DPI";
+    }
+    const about::Box button = about::ScaleForDpi(about::kButtonBox, 144);
+    EXPECT_EQ(button.x, 225);
+    EXPECT_EQ(button.y, 315);
+    EXPECT_EQ(button.width, 150);
+    EXPECT_EQ(button.height, 48);
+}
+
+TEST(AboutLayoutTest, TheWindowAtItsDpiIsCentred) {
+    int x = 0, y = 0;
+    about::CentredWindowPosition(1920, 1080, &x, &y, 144);  // a 600 x 450 window
+    EXPECT_EQ(x, 660);
+    EXPECT_EQ(y, 315);
+    about::CentredWindowPosition(1366, 768, &x, &y, 120);   // 500 x 375: 433, 196.5
+    EXPECT_EQ(x, 433);
+    EXPECT_EQ(y, 196);
+}
+
 struct WrapCase {
     const char* text;
     int width;

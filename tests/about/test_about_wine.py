@@ -9,6 +9,7 @@ coincide with the client rectangle Win32 reports (a 394 x 275 client area at
 """
 import itertools
 import os
+import subprocess
 import sys
 import unittest
 
@@ -133,6 +134,60 @@ class AboutWindowTest(unittest.TestCase):
         self.assertIn("kestrova.example", lines[1])
         self.assertIn("free screensavers", lines[1])
         self.assertIn("support@kestrova.example", lines[2])
+
+    def test_window_follows_the_dpi(self):
+        # The prefix's DPI (LogPixels) as a user's display scaling sets it:
+        # 100 % and 150 %. Each in a prefix of its own, the wineserver
+        # restarted so that Wine reads the value anew.
+        for dpi in (96, 144):
+            with self.subTest(dpi=dpi):
+                desktop, wine = self.open_desktop((960, 720))
+                for key in (r"HKCU\Control Panel\Desktop",
+                            r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"):
+                    code, _, error = wine.run("reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi),
+                                              "/f")
+                    self.assertEqual(code, 0, error)
+                subprocess.run(["wineserver", "-k"], env=wine.env(), timeout=60)
+                subprocess.run(["wineserver", "-w"], env=wine.env(), timeout=60)
+
+                process = wine.start(windows_program(), "/c")
+                self.addCleanup(stop, process)
+                window = desktop.wait_for_window(TITLE, timeout=120, process=process)
+                report = probe(wine)
+                scaled = lambda length: int(length * dpi / 96 + 0.5)  # noqa: E731
+                size = tuple(scaled(length) for length in WINDOW_SIZE)
+                sys.stderr.write("[About window at %d DPI: %r, client %r]\n" % (dpi, rectangle(report["window"]),
+                                                                                rectangle(report["client"])))
+                self.assertEqual(rectangle(report["window"]),
+                                 ((960 - size[0]) // 2, (720 - size[1]) // 2) + size)
+                self.assertEqual(sorted((c[0], c[1], c[2]) for c in report["child"]),
+                                 [(name, id_, tuple(scaled(v) for v in box)) for name, id_, box, _ in EXPECTED_CONTROLS])
+                # The picture grows with the rest: red hearts reach past its 96-DPI corner.
+                x, y, width, height = rectangle(report["client"])
+                client = desktop.screenshot()[y:y + height, x:x + width]
+                px, py = (scaled(v) for v in checks.PICTURE_AT)
+                pw, ph = (scaled(v) for v in checks.PICTURE_SIZE)
+                picture = client[py:py + ph, px:px + pw]
+                self.assertLess((picture == checks.BACKGROUND).all(axis=2).mean(), 0.01,
+                                "the picture does not cover its box at %d DPI" % dpi)
+                checks.check_close_request_ends_with_zero(self, desktop, process, window)
+
+    def test_window_follows_a_dpi_change(self):
+        # Moved to a monitor of another DPI (144, 120, back to 96), as
+        # WM_DPICHANGED tells it: the window takes the suggested rectangle,
+        # the controls and their fonts scale from the 96-DPI layout.
+        program = windows_program("about_dpi_change_test.exe")
+        harness.require_file(self, program)
+        _, wine = self.open_desktop((960, 720))
+        code, output, _ = wine.run(program, timeout=checks.STEP_TIMEOUT * 2)
+        lines = [line.rstrip("\r") for line in output.splitlines()]
+        checked = [line for line in lines if line.startswith(("ok ", "not ok "))]
+        self.assertGreater(len(checked), 3 * 7, lines)
+        for line in checked:
+            with self.subTest(check=line.split(":")[0]):
+                self.assertTrue(line.startswith("ok "), line)
+        self.assertIn("done 0", lines)
+        self.assertEqual(code, 0)
 
     def test_a_running_screensaver_does_not_stop_configure_mode(self):
         desktop, wine = self.open_desktop((480, 360))

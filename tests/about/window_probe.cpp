@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: window_probe.exe TITLE\n");
         return 2;
     }
+    // Aware of the DPI, so that the rectangles are the screen's pixels and not
+    // scaled to what a 96-DPI program would see.
+    SetProcessDPIAware();
     HWND window = FindWindowA(nullptr, argv[1]);
     if (window == nullptr) return 1;
 

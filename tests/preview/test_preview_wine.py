@@ -132,14 +132,17 @@ class PreviewRun:
     """fake_host_win32.exe starting Corvelle.scr /p through msgbox_runner.exe;
     their shared standard output is read by a thread."""
 
-    def __init__(self, test, window="{preview}"):
+    def __init__(self, test, window="{preview}", program=None, env=None, cwd=None):
+        """`program` is the screensaver to start (the build's by default), `env`
+        the whole environment (the prefix's by default), `cwd` the folder the
+        host, and so the screensaver, starts in."""
         self.test = test
         self.desktop = test.desktop
         self.process = subprocess.Popen(
             ["wine", windows_program("fake_host_win32.exe"), windows_program("msgbox_runner.exe"),
-             "--timeout", "180", windows_program(), "/p", window],
-            env=test.wine.env(), stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-            text=True, bufsize=1)
+             "--timeout", "180", program or windows_program(), "/p", window],
+            env=env or test.wine.env(), cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL, text=True, bufsize=1)
         self.lines = []
         self.queue = queue.Queue()
         threading.Thread(target=self._read, daemon=True).start()

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Reads the resource directory of a Windows executable (PE32 or PE32+).
+"""Reads the resource directory of a Windows executable (PE32 or PE32+), and
+the few other parts the tests check: read_header (subsystem, versions, DLL
+characteristics) and read_imports (the DLLs imported and delay-loaded).
 
     read_resources(path) -> [Resource(type, id, language, data), ...]
 
@@ -22,13 +24,16 @@ import sys
 
 Resource = collections.namedtuple("Resource", "type id language data")
 VersionInfo = collections.namedtuple("VersionInfo", "fixed strings translations")
+Header = collections.namedtuple("Header", "subsystem subsystem_version os_version dll_characteristics")
 
 VERSION = 16  # RT_VERSION
 _FIXED_FILE_INFO = ("signature", "struc_version", "file_version_ms", "file_version_ls", "product_version_ms",
                     "product_version_ls", "file_flags_mask", "file_flags", "file_os", "file_type", "file_subtype",
                     "file_date_ms", "file_date_ls")
 
+_DIRECTORY_IMPORT = 1
 _DIRECTORY_RESOURCE = 2
+_DIRECTORY_DELAY_IMPORT = 13
 _SUBDIRECTORY = 0x80000000
 
 
@@ -49,15 +54,31 @@ class _Image:
             directories_at = optional + 112
         else:
             raise ValueError("unknown optional header magic 0x%X" % magic)
-        directory_count = self.read("<I", directories_at - 4)[0]
-        if directory_count <= _DIRECTORY_RESOURCE:
-            self.resource_rva = 0
-        else:
-            self.resource_rva = self.read("<I", directories_at + 8 * _DIRECTORY_RESOURCE)[0]
+        self.directory_count = self.read("<I", directories_at - 4)[0]
+        self.directories_at = directories_at
+        self.resource_rva = self.directory(_DIRECTORY_RESOURCE)[0]
+        # The same offsets in PE32 and PE32+.
+        (self.major_os_version, self.minor_os_version, _, _, self.major_subsystem_version,
+         self.minor_subsystem_version) = self.read("<6H", optional + 40)
+        self.subsystem, self.dll_characteristics = self.read("<HH", optional + 68)
         self.sections = []
         for i in range(section_count):
             virtual_size, virtual_address, raw_size, raw_pointer = self.read("<8xIIII", optional + optional_size + 40 * i)
             self.sections.append((virtual_address, max(virtual_size, raw_size), raw_pointer, raw_size))
+
+    def directory(self, index):
+        """(RVA, size) of a data directory; (0, 0) when the header has none."""
+        if index >= self.directory_count:
+            return 0, 0
+        return self.read("<II", self.directories_at + 8 * index)
+
+    def text_at(self, rva):
+        """The NUL-terminated ASCII text at an RVA."""
+        start = self.offset_of(rva, 1)
+        end = self.data.find(b"\0", start)
+        if end < 0:
+            raise ValueError("text at RVA 0x%X is not terminated" % rva)
+        return self.data[start:end].decode("ascii")
 
     def read(self, layout, offset):
         size = struct.calcsize(layout)
@@ -114,6 +135,33 @@ def read_resources(path):
                 offset = image.offset_of(rva, size)
                 resources.append(Resource(type_name, res_name, language, image.data[offset:offset + size]))
     return resources
+
+
+def read_header(path):
+    """The header fields the tests check: Header(subsystem, subsystem_version,
+    os_version, dll_characteristics), versions as (major, minor)."""
+    with open(path, "rb") as f:
+        image = _Image(f.read())
+    return Header(image.subsystem, (image.major_subsystem_version, image.minor_subsystem_version),
+                  (image.major_os_version, image.minor_os_version), image.dll_characteristics)
+
+
+def read_imports(path):
+    """The DLLs the executable imports, as written in it: (static, delay-loaded), two lists in file order."""
+    with open(path, "rb") as f:
+        image = _Image(f.read())
+    lists = []
+    for index, size, name_at in ((_DIRECTORY_IMPORT, 20, 12), (_DIRECTORY_DELAY_IMPORT, 32, 4)):
+        names = []
+        rva = image.directory(index)[0]
+        while rva:
+            entry = image.read("<%dI" % (size // 4), image.offset_of(rva, size))
+            if not any(entry):
+                break
+            names.append(image.text_at(entry[name_at // 4]))
+            rva += size
+        lists.append(names)
+    return tuple(lists)
 
 
 def _version_node(data, at, end):

@@ -19,13 +19,23 @@ struct StandIn {
     std::vector<double> waits;       // each wait the pacer asked for
     std::vector<double> frameStarts;
     bool stop = false;               // what the wait answers: the loop is to end
+    bool fineTimer = false;          // what the pacer last told the fine timer
+    int fineTimerRaised = 0;         // how often it went from off to on
+    std::vector<bool> fineDuringWaits;
 
     FramePacer Pacer(int refreshRate, double delay = 0.0) {
-        return FramePacer(refreshRate, delay, [this] { return now; }, [this](double seconds) {
-            waits.push_back(seconds);
-            now += seconds;
-            return !stop;
-        });
+        return FramePacer(
+            refreshRate, delay, [this] { return now; },
+            [this](double seconds) {
+                waits.push_back(seconds);
+                fineDuringWaits.push_back(fineTimer);
+                now += seconds;
+                return !stop;
+            },
+            [this](bool fine) {
+                if (fine && !fineTimer) ++fineTimerRaised;
+                fineTimer = fine;
+            });
     }
 
     // One frame of `work` seconds; a swap that waits for the display returns
@@ -160,6 +170,46 @@ TEST(FramePacer, LongWaitsComeInShortStepsAndStopWhenTheLoopEnds) {
     standIn.now += 0.002;
     EXPECT_FALSE(pacer.FinishFrame());
     EXPECT_EQ(standIn.waits.size(), 1u);
+}
+
+// The fine timer costs power: held only while the pacer waits for swaps
+// that did not wait, never where the swap waits for the display.
+TEST(FramePacer, FineTimerOnlyWhileThePacerWaits) {
+    StandIn vsync;
+    FramePacer waitsForDisplay = vsync.Pacer(60);
+    for (int i = 0; i < 120; ++i) vsync.Frame(waitsForDisplay, 0.003, kPeriod60);
+    EXPECT_TRUE(vsync.waits.empty());
+    EXPECT_EQ(vsync.fineTimerRaised, 0);
+
+    StandIn noVsync;
+    FramePacer doesNotWait = noVsync.Pacer(60);
+    for (int i = 0; i < 60; ++i) noVsync.Frame(doesNotWait, 0.003);
+    ASSERT_FALSE(noVsync.waits.empty());
+    for (bool fine : noVsync.fineDuringWaits) EXPECT_TRUE(fine);
+    EXPECT_EQ(noVsync.fineTimerRaised, 1);  // raised once and kept, not once a frame
+
+    // The driver turns vertical sync on: the swap waits, the pacer does not,
+    // and the timer is given back once no frame has waited for a second.
+    const std::size_t waitsBefore = noVsync.waits.size();
+    for (int i = 0; i < 30; ++i) noVsync.Frame(doesNotWait, 0.003, kPeriod60);
+    EXPECT_TRUE(noVsync.fineTimer);  // half a second: still held
+    for (int i = 0; i < 45; ++i) noVsync.Frame(doesNotWait, 0.003, kPeriod60);
+    EXPECT_FALSE(noVsync.fineTimer);
+    EXPECT_LE(noVsync.waits.size(), waitsBefore + 1);
+
+    // Frames slower than the refresh never wait either.
+    StandIn slow;
+    FramePacer overruns = slow.Pacer(60);
+    for (int i = 0; i < 30; ++i) slow.Frame(overruns, 0.05);
+    EXPECT_EQ(slow.fineTimerRaised, 0);
+
+    // A frame that overruns now and then between paced ones keeps the timer:
+    // it is asked for once, not after every overrun.
+    StandIn mixed;
+    FramePacer sometimesLate = mixed.Pacer(60);
+    for (int i = 0; i < 120; ++i) mixed.Frame(sometimesLate, i % 5 == 4 ? 0.03 : 0.003);
+    EXPECT_EQ(mixed.fineTimerRaised, 1);
+    for (bool fine : mixed.fineDuringWaits) EXPECT_TRUE(fine);
 }
 
 }  // namespace
