@@ -81,13 +81,17 @@ class ConfigureModeTest(unittest.TestCase):
             checks.check_close_request_ends_with_zero(self, desktop, about, window)
             self.assertIsNone(saver.poll(), "closing the About window ended the screensaver")
 
-    def test_no_display_reports_and_ends_with_zero(self):
+    def test_no_display_reports_in_one_line_and_ends_with_one(self):
+        # As every other mode of the Linux program, and as stock hacks do.
         harness.require_file(self, linux_program())
         env = dict(os.environ)
         env.pop("DISPLAY", None)
         result = subprocess.run([linux_program(), "/c"], env=env, capture_output=True, text=True,
                                 timeout=checks.STEP_TIMEOUT)
-        self.assertEqual((result.returncode, result.stderr), (0, "Error!: Window Creation Failed!\n"))
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+        self.assertIn("DISPLAY", result.stderr)
+        self.assertEqual(result.stdout, "")
 
 
 if __name__ == "__main__":

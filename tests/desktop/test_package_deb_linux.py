@@ -482,8 +482,9 @@ class XScreensaverSettingsTest(InstallsThePackage, daemons.DaemonTestCase):
         self.assertEqual(sliders[0]["value"], 100000.0, seen)
         self.assertEqual([n["text"] for n in showing if n["role"] == "label" and n["text"] in ("Low", "High")],
                          ["Low", "High"], seen)
-        # The "Show frame rate" box of the stock savers, which passes --fps.
-        self.assertEqual([n["name"] for n in showing if n["role"] == "check box"], ["Show frame rate"], seen)
+        # The "Show frame rate" box of the stock savers, which passes --fps
+        # (the main window's own boxes, such as "Lock Screen", show too).
+        self.assertEqual([n["name"] for n in showing if n["role"] == "check box"].count("Show frame rate"), 1, seen)
         # The dialog shows the whole text: the URL on a line of its own, the author line last.
         full = [n["text"] for n in showing if n["role"] == "label" and (n["text"] or "").startswith("Glossy")
                 and "\n" in n["text"]]  # (the main window shows the first paragraph)
