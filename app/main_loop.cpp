@@ -9,10 +9,10 @@
 #include "app/scene.h"
 #include "app/screensaver_main.h"
 #include "math/glfw_frame_info.h"
+#include "math/shader_time.h"
 
 void UpdateFrame() {
-    const float time = static_cast<float>(glfwGetTime());
-    g_frameInfo->SetTime(time);
+    g_frameInfo->SetTime(ShaderTime(glfwGetTime()));
     RenderScene();
 }
 
