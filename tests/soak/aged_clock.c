@@ -75,7 +75,9 @@ static void Report(int64_t nowNs) {
 
 int clock_gettime(clockid_t clock, struct timespec *ts) {
     if (!realClockGettime) {
-        realClockGettime = (ClockGettimeFn)dlsym(RTLD_NEXT, "clock_gettime");
+        /* dlvsym, not dlsym: gl_error_probe.so stands in for dlsym, and a
+         * lookup through it would find this function again. */
+        realClockGettime = (ClockGettimeFn)dlvsym(RTLD_NEXT, "clock_gettime", "GLIBC_2.17");
         const char *start = getenv("CORVELLE_SOAK_CLOCK_START");
         startShiftNs = start ? (int64_t)(strtod(start, NULL) * 1e9) : 0;
     }
