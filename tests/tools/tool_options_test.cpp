@@ -42,6 +42,14 @@ TEST(ToolOptionsTest, ReadsEachKind) {
     EXPECT_EQ(values.out, "a.png");
 }
 
+// Seconds since start are read in full: after 30 days a float would keep
+// only quarter seconds.
+TEST(ToolOptionsTest, ReadsSecondsAsADouble) {
+    Values values;
+    EXPECT_EQ(Read({"--size", "1x1", "--out", "a", "--time", "2592000.0166666667"}, &values), "");
+    EXPECT_EQ(values.time, 2592000.0166666667);
+}
+
 TEST(ToolOptionsTest, OptionalOptionsKeepTheirDefaults) {
     Values values;
     EXPECT_EQ(Read({"--out", "a.png", "--size", "8192X1"}, &values), "");
