@@ -3,10 +3,11 @@
 // both make it here, so a still at any age shows what the screensaver shows.
 //
 // Why it wraps. A float near t seconds has steps of 2^(floor(log2 t) - 23)
-// seconds: after a day of running they pass 1/120 s and the hearts start to
-// move in uneven jumps, after a month they stand still for a quarter of a
-// second at a time. The picture repeats, so the seconds are wrapped to its
-// period while still a double and only then narrowed.
+// seconds: after 18 hours of running (2^16 s) they are 1/128 s and the hearts
+// move in uneven steps, after three days every other frame repeats, after a
+// month the hearts stand still for a quarter of a second at a time. The
+// picture repeats, so the seconds are wrapped to its period while still a
+// double and only then narrowed.
 //
 // The period, from the shader (resources/shaders/hearts.frag), t = 0.3 iTime:
 // - the heights are fract(-0.2 t + a fixed value per ball): period 5 in t;
