@@ -13,10 +13,10 @@
 #include "gl/glfw_frame_rate_text.h"
 #include "app/screensaver_main.h"
 #include "math/glfw_frame_info.h"
+#include "math/shader_time.h"
 
 void UpdateFrame() {
-    const float time = static_cast<float>(glfwGetTime());
-    g_frameInfo->SetTime(time);
+    g_frameInfo->SetTime(ShaderTime(glfwGetTime()));
     RenderScene();
 }
 

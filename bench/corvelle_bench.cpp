@@ -35,6 +35,7 @@
 #include "gl/glfw_drawable_sky.h"
 #include "gl/glfw_program_manager.h"
 #include "math/glfw_frame_info.h"
+#include "math/shader_time.h"
 #include "picture/hearts_reference.h"
 #include "picture/picture_measure.h"
 #include "resources/resource_ids.h"
@@ -46,14 +47,14 @@ namespace {
 const char kUsage[] =
     "usage: corvelle-bench --size WIDTHxHEIGHT [--frames N] [--warm-up N] [--time SECONDS]\n";
 const char kProgram[] = "BackgroundProgram";
-const float kFrameStep = 0.5f;  // shader seconds between timed frames
+const double kFrameStep = 0.5;  // shader seconds between timed frames
 
 struct Options {
     int width = 0;
     int height = 0;
     int frames = 7;
     int warmUp = 1;
-    float time = 16.9f;
+    double time = 16.9;  // seconds since start
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -90,9 +91,9 @@ struct Contender {
 };
 
 // One frame of the scene with `sky`, finished: (wall, cpu) milliseconds.
-std::pair<double, double> DrawFrame(GLFWDrawableSky* sky, float time) {
+std::pair<double, double> DrawFrame(GLFWDrawableSky* sky, double time) {
     g_sky = sky;
-    g_frameInfo->SetTime(time);
+    g_frameInfo->SetTime(ShaderTime(time));
     const double wall = WallSeconds();
     const double cpu = CpuSeconds();
     RenderScene();
@@ -100,7 +101,7 @@ std::pair<double, double> DrawFrame(GLFWDrawableSky* sky, float time) {
     return {(WallSeconds() - wall) * 1e3, (CpuSeconds() - cpu) * 1e3};
 }
 
-picture::CRgbaImage Frame(GLFWDrawableSky* sky, float time) {
+picture::CRgbaImage Frame(GLFWDrawableSky* sky, double time) {
     DrawFrame(sky, time);
     const std::vector<unsigned char> rgba = ReadSceneFrame();
     picture::CRgbaImage image(windowWidth, windowHeight);
@@ -179,7 +180,7 @@ int main(int argc, char** argv) {
     for (int n = 0; n < options.warmUp; ++n)
         for (Contender& c : contenders) DrawFrame(c.sky, options.time);
     for (int n = 0; n < options.frames; ++n) {
-        const float time = options.time + kFrameStep * n;
+        const double time = options.time + kFrameStep * n;
         for (int k = 0; k < kContenders; ++k) {
             Contender& c = contenders[(n + k) % kContenders];
             const auto [wall, cpu] = DrawFrame(c.sky, time);
@@ -201,7 +202,7 @@ int main(int argc, char** argv) {
     const picture::CRgbaImage previous = Frame(contenders[kPrevious].sky, options.time);
     const picture::CRgbaImage baseline = Frame(contenders[kBaseline].sky, options.time);
     const picture::CRgbaImage reference =
-        picture::CHeartsReference().Render(width, height, options.time).Quantized();
+        picture::CHeartsReference().Render(width, height, ShaderTime(options.time)).Quantized();
     ReportComparison("product-vs-baseline", baseline, product);
     ReportComparison("product-vs-reference", reference, product);
     ReportComparison("previous-vs-reference", reference, previous);

@@ -16,5 +16,5 @@ public:
 
     float viewportWidth;   // unset until SetViewport
     float viewportHeight;  // unset until SetViewport
-    float time;            // seconds since GLFW was initialised
+    float time;            // seconds since start, wrapped to the picture's period (math/shader_time.h)
 };

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "picture/hearts_reference.h"
+#include "math/shader_time.h"
 #include "picture/picture_measure.h"
 #include "tools/tool-options/tool_options.h"
 
@@ -23,7 +24,7 @@ using picture::CRgbaImage;
 
 struct Arguments {
     std::string command;
-    float time = 0.0f;
+    double time = 0.0;  // seconds since start, as corvelle-still takes them
     int width = 0;
     int height = 0;
     std::string file;
@@ -56,7 +57,7 @@ bool ParseArguments(int argc, char** argv, Arguments& args, std::string& problem
 }
 
 int Render(const Arguments& args) {
-    const CRgbaImage picture = CHeartsReference().Render(args.width, args.height, args.time);
+    const CRgbaImage picture = CHeartsReference().Render(args.width, args.height, ShaderTime(args.time));
     if (!picture.WritePam(args.file)) {
         std::fprintf(stderr, "hearts_reference_tool: cannot write %s\n", args.file.c_str());
         return 2;
@@ -71,7 +72,7 @@ int Compare(const Arguments& args) {
         std::fprintf(stderr, "hearts_reference_tool: %s\n", error.c_str());
         return 2;
     }
-    const CRgbaImage reference = CHeartsReference().Render(args.width, args.height, args.time).Quantized();
+    const CRgbaImage reference = CHeartsReference().Render(args.width, args.height, ShaderTime(args.time)).Quantized();
     const picture::PictureComparison comparison = picture::ComparePictures(reference, frame);
     std::printf("%s", comparison.Report().c_str());
     if (comparison.Similar()) return 0;

@@ -27,7 +27,9 @@ REFERENCE_TOOL = os.environ.get("HEARTS_REFERENCE_TOOL")
 
 # (width, height, iTime): a wide, a tall and a square viewport, at the start,
 # at times where near and far hearts overlap, and late enough that a speed
-# slightly off shows; one late time checks that large times reach the shader.
+# slightly off shows; one late time, past the picture's period, checks that
+# corvelle-still's seconds since start reach the shader wrapped, as the
+# reference tool wraps them (math/shader_time.h).
 CASES = [
     (160, 90, 16.9),
     (90, 160, 32.8),

@@ -8,6 +8,14 @@ small private Xvfb screen for a long time, watched from outside.
   check that every frame has the errors of the first steady frame stays, so
   that a report still tells a one-off error from one of every frame.
 - The frame count must grow in every minute of the run.
+- CPU time (the process's user and system time, llvmpipe's threads included)
+  is sampled with the memory, so a report gives both at the start and at the
+  end of the run.
+
+--clock-start SECONDS starts the screensaver's clock that far out (preloaded
+aged_clock.so, see its source), as if it had been running that long: days of
+running in an hour's run. The clock's readings are checked: they must show
+the clock that far out.
 
 The product is run unchanged; everything is measured from outside it.
 """
@@ -33,6 +41,21 @@ def resident_kb(pid):
     raise RuntimeError("no VmRSS for process %d" % pid)
 
 
+def cpu_ticks(pid):
+    """User plus system time of the process so far, in 1/100 s."""
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # fields 14 and 15 of the line
+
+
+def read_clock_report(path):
+    """The screensaver's clock readings (seconds since its moved start)."""
+    if not os.path.exists(path):
+        return []
+    with open(path) as report:
+        return [float(line.split()[1]) for line in report if line.startswith("clock ")]
+
+
 def read_probe_report(path):
     """(kinds, last status) from the probe's report: kinds as (number, first
     frame, text); status as a dict, or None before the first one."""
@@ -54,19 +77,24 @@ def first_frames(path):
         return [line.strip() for line in report if line.startswith("frame ")]
 
 
-def run(minutes, size, sample_seconds, out_dir):
+def run(minutes, size, sample_seconds, out_dir, clock_start):
     os.makedirs(out_dir, exist_ok=True)
     probe = os.path.join(harness.LINUX_BIN, "gl_error_probe.so")
-    for path in (linux_program(), probe):
+    aged_clock = os.path.join(harness.LINUX_BIN, "aged_clock.so")
+    for path in (linux_program(), probe) + ((aged_clock,) if clock_start else ()):
         if not os.path.exists(path):
             raise SystemExit("soak: %s is missing; scripts/soak builds it" % path)
     report_path = os.path.join(out_dir, "probe-report.txt")
-    if os.path.exists(report_path):
-        os.unlink(report_path)
+    clock_path = os.path.join(out_dir, "clock-report.txt")
+    for path in (report_path, clock_path):
+        if os.path.exists(path):
+            os.unlink(path)
 
-    samples = []  # (seconds since start, resident kB, frames, changed frames)
+    samples = []  # (seconds since start, resident kB, frames, changed frames, CPU ticks)
     with Desktop(*size) as desktop:
-        env = desktop.env(LD_PRELOAD=probe, CORVELLE_SOAK_REPORT=report_path)
+        preload = probe + (" " + aged_clock if clock_start else "")
+        env = desktop.env(LD_PRELOAD=preload, CORVELLE_SOAK_REPORT=report_path,
+                          CORVELLE_SOAK_CLOCK_START=repr(float(clock_start)), CORVELLE_SOAK_CLOCK_REPORT=clock_path)
         process = desktop.start([linux_program(), "/s"], env=env)
         try:
             desktop.wait_for_window(SCREENSAVER_TITLE, process=process)
@@ -79,15 +107,21 @@ def run(minutes, size, sample_seconds, out_dir):
                                      % (process.returncode, time.monotonic() - start, process.stderr.read()))
                 _, status = read_probe_report(report_path)
                 samples.append((time.monotonic() - start, resident_kb(process.pid),
-                                status["frames"] if status else 0, status["changed"] if status else 0))
+                                status["frames"] if status else 0, status["changed"] if status else 0,
+                                cpu_ticks(process.pid)))
                 print("soak: %6.0f s  %7d kB  %8d frames" % samples[-1][:3], flush=True)
         finally:
             stop(process)
     kinds, status = read_probe_report(report_path)
-    return samples, kinds, status, first_frames(report_path)
+    return samples, kinds, status, first_frames(report_path), read_clock_report(clock_path)
 
 
-def evaluate(samples, kinds, status, frames_record, size):
+def cpu_percent(samples, first, last):
+    """CPU use between two samples, in % of one core."""
+    return 100.0 * (samples[last][4] - samples[first][4]) / 100.0 / (samples[last][0] - samples[first][0])
+
+
+def evaluate(samples, kinds, status, frames_record, size, clock_start, clocks):
     """The figures as Markdown lines, and whether every check passed."""
     after_first_minute = [s for s in samples if s[0] >= 60]
     base = after_first_minute[0][1]
@@ -102,6 +136,11 @@ def evaluate(samples, kinds, status, frames_record, size):
         if inside:
             per_minute.append(inside[-1][2] - first)
 
+    # CPU over the first minute and over the last one.
+    minute_samples = max(1, int(round(60.0 / (samples[1][0] - samples[0][0])))) if len(samples) > 1 else 1
+    cpu_start = cpu_percent(samples, 0, min(minute_samples, len(samples) - 1))
+    cpu_end = cpu_percent(samples, max(0, len(samples) - 1 - minute_samples), len(samples) - 1)
+
     checks = {
         "memory grows by less than 1 MB after the first minute": growth_max < MEMORY_GROWTH_LIMIT_KB,
         "no GL error at all": not kinds and status["more"] == 0,
@@ -109,6 +148,9 @@ def evaluate(samples, kinds, status, frames_record, size):
             status["changed"] == 0,
         "frames are drawn in every minute": bool(per_minute) and min(per_minute) > 0,
     }
+    if clock_start:
+        checks["the screensaver's clock started at %g s" % clock_start] = (
+            bool(clocks) and clock_start <= clocks[0] < clock_start + 120)
     lines = [
         "| figure | value |",
         "|---|---|",
@@ -116,6 +158,10 @@ def evaluate(samples, kinds, status, frames_record, size):
         "| frames | %d (%.0f a second on average) |" % (status["frames"], status["frames"] / status["seconds"]),
         "| frames per minute | lowest %d, median %d, highest %d |" % (
             min(per_minute), statistics.median(per_minute), max(per_minute)),
+        "| screensaver's clock | %s |" % ("from %.0f s to %.0f s (%.2f to %.2f days)" % (
+            clocks[0], clocks[-1], clocks[0] / 86400, clocks[-1] / 86400) if clocks else "from glfwInit (not moved)"),
+        "| CPU, first minute / last minute | %.1f %% / %.1f %% of one core |" % (cpu_start, cpu_end),
+        "| resident memory at the first sample / at the end | %d kB / %d kB |" % (samples[0][1], samples[-1][1]),
         "| resident memory at 1 min | %d kB |" % base,
         "| growth after 1 min | largest +%d kB, at the end %+d kB |" % (growth_max, growth_end),
         "| GL error kinds | %d, all first seen by frame %d |" % (len(kinds), max(k[1] for k in kinds) if kinds else 0),
@@ -137,20 +183,23 @@ def main():
     parser.add_argument("--minutes", type=float, default=20)
     parser.add_argument("--size", default="96x72")
     parser.add_argument("--sample-seconds", type=float, default=10)
+    parser.add_argument("--clock-start", type=float, default=0,
+                        help="start the screensaver's clock this many seconds out (e.g. 2592000, 30 days)")
     parser.add_argument("--out", default=os.path.join(harness.SOURCE_DIR, "out", "soak"))
     args = parser.parse_args()
     size = tuple(int(v) for v in args.size.split("x"))
     if args.minutes < 2:
         raise SystemExit("soak: run at least 2 minutes (memory is compared from the first minute on)")
 
-    samples, kinds, status, frames_record = run(args.minutes, size, args.sample_seconds, args.out)
-    lines, passed = evaluate(samples, kinds, status, frames_record, size)
+    samples, kinds, status, frames_record, clocks = run(args.minutes, size, args.sample_seconds, args.out,
+                                                        args.clock_start)
+    lines, passed = evaluate(samples, kinds, status, frames_record, size, args.clock_start, clocks)
     summary = os.path.join(args.out, "summary.md")
     with open(summary, "w") as out:
         out.write("\n".join(lines) + "\n")
     with open(os.path.join(args.out, "samples.tsv"), "w") as out:
-        out.write("seconds\tresident_kb\tframes\tchanged_frames\n")
-        out.writelines("%.1f\t%d\t%d\t%d\n" % s for s in samples)
+        out.write("seconds\tresident_kb\tframes\tchanged_frames\tcpu_ticks\n")
+        out.writelines("%.1f\t%d\t%d\t%d\t%d\n" % s for s in samples)
     print("\n".join(lines))
     print("soak: %s (figures in %s)" % ("passed" if passed else "FAILED", summary))
     return 0 if passed else 1

@@ -11,7 +11,7 @@ namespace {
 
 struct Values {
     int width = -1, height = -1;
-    float time = -1.0f;
+    double time = -1.0;
     int frames = 7;
     std::string out;
 };
@@ -37,9 +37,17 @@ TEST(ToolOptionsTest, ReadsEachKind) {
     EXPECT_EQ(Read({"--size", "320x240", "--time", "16.5", "--frames", "1000", "--out", "a.png"}, &values), "");
     EXPECT_EQ(values.width, 320);
     EXPECT_EQ(values.height, 240);
-    EXPECT_FLOAT_EQ(values.time, 16.5f);
+    EXPECT_DOUBLE_EQ(values.time, 16.5);
     EXPECT_EQ(values.frames, 1000);
     EXPECT_EQ(values.out, "a.png");
+}
+
+// Seconds since start are read in full: after 30 days a float would keep
+// only quarter seconds.
+TEST(ToolOptionsTest, ReadsSecondsAsADouble) {
+    Values values;
+    EXPECT_EQ(Read({"--size", "1x1", "--out", "a", "--time", "2592000.0166666667"}, &values), "");
+    EXPECT_EQ(values.time, 2592000.0166666667);
 }
 
 TEST(ToolOptionsTest, OptionalOptionsKeepTheirDefaults) {
@@ -47,7 +55,7 @@ TEST(ToolOptionsTest, OptionalOptionsKeepTheirDefaults) {
     EXPECT_EQ(Read({"--out", "a.png", "--size", "8192X1"}, &values), "");
     EXPECT_EQ(values.width, 8192);
     EXPECT_EQ(values.height, 1);
-    EXPECT_FLOAT_EQ(values.time, -1.0f);
+    EXPECT_DOUBLE_EQ(values.time, -1.0);
     EXPECT_EQ(values.frames, 7);
 }
 

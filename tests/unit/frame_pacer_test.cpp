@@ -84,6 +84,22 @@ TEST(FramePacer, SwapThatDoesNotWaitGetsOneFramePerRefresh) {
     EXPECT_NEAR(standIn.TotalWait(), 121 * (kPeriod60 - 0.003), 1e-6);
 }
 
+// The schedule keeps nothing that grows with the clock: after a month or a
+// year of running, frames are as evenly one refresh apart, and the pacer
+// waits as long per frame, as in the first minutes.
+TEST(FramePacer, ScheduleIsTheSameAfterDaysOfRunning) {
+    for (double age : {100.0, 3.0 * 86400, 30.0 * 86400, 365.0 * 86400}) {
+        SCOPED_TRACE(age);
+        StandIn standIn;
+        standIn.now = age;
+        FramePacer pacer = standIn.Pacer(60);
+        for (int i = 0; i < 121; ++i) standIn.Frame(pacer, 0.003);
+        // The clock's own rounding at a year is 2^-28 s.
+        standIn.ExpectIntervals(1, kPeriod60, 1e-7);
+        EXPECT_NEAR(standIn.TotalWait(), 121 * (kPeriod60 - 0.003), 1e-5);
+    }
+}
+
 TEST(FramePacer, SwapThatWaitsForTheDisplayIsLeftAlone) {
     // The swap waits for the display: no wait at all, and a frame at every
     // refresh (not every other one). A 60.4 Hz display that the video mode

@@ -2,6 +2,9 @@
 // size and writes it as an RGBA PNG (the alpha the shader computes included).
 //
 // Usage: corvelle-still --time SECONDS --size WIDTHxHEIGHT --out FILE.png
+//
+// SECONDS counts from the screensaver's start, as its clock does (a double):
+// the still shows what the screensaver shows after running that long.
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include "app/glfw_screensaver.h"
 #include "app/scene.h"
 #include "math/glfw_frame_info.h"
+#include "math/shader_time.h"
 #include "picture/png_file.h"
 #include "platform/standard_descriptors_posix.h"
 #include "tools/scene-window/scene_window.h"
@@ -22,7 +26,7 @@ namespace {
 const char kUsage[] = "usage: corvelle-still --time SECONDS --size WIDTHxHEIGHT --out FILE.png\n";
 
 struct Options {
-    float time = 0.0f;
+    double time = 0.0;  // seconds since the screensaver started
     int width = 0;
     int height = 0;
     std::string out;
@@ -57,7 +61,7 @@ int main(int argc, char** argv) {
     const int width = windowWidth, height = windowHeight;
 
     InitScene();
-    g_frameInfo->SetTime(options.time);
+    g_frameInfo->SetTime(ShaderTime(options.time));
     RenderScene();
 
     const std::vector<unsigned char> bottomUp = ReadSceneFrame();

@@ -33,7 +33,7 @@ void CToolOptions::Size(const char* name, int* width, int* height, bool required
     options.push_back({name, Kind::Size, required, 1, kMaxEdge, width, height, false});
 }
 
-void CToolOptions::Seconds(const char* name, float* seconds, bool required) {
+void CToolOptions::Seconds(const char* name, double* seconds, bool required) {
     options.push_back({name, Kind::Seconds, required, 0, 0, seconds, nullptr, false});
 }
 
@@ -52,9 +52,9 @@ bool CToolOptions::ReadValue(const Option& option, const char* text) {
     case Kind::Seconds: {
         char* end = nullptr;
         errno = 0;
-        const float value = std::strtof(text, &end);
-        if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value) || value < 0.0f) return false;
-        *static_cast<float*>(option.first) = value;
+        const double value = std::strtod(text, &end);
+        if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value) || value < 0.0) return false;
+        *static_cast<double*>(option.first) = value;
         return true;
     }
     case Kind::Count: {

@@ -15,8 +15,8 @@ public:
     // read; a required option that the command line lacks fails Read.
     // "WIDTHxHEIGHT", each edge 1 to kMaxEdge.
     void Size(const char* name, int* width, int* height, bool required);
-    // A finite number of seconds, 0 or more.
-    void Seconds(const char* name, float* seconds, bool required);
+    // A finite number of seconds, 0 or more, read as a double.
+    void Seconds(const char* name, double* seconds, bool required);
     // A whole number from low to high.
     void Count(const char* name, int low, int high, int* value);
     // Any text that is not empty (a file name).
