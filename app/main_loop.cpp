@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include <vector>
+
 #include <GLFW/glfw3.h>
 
 #include "app/command_line.h"
@@ -26,9 +28,27 @@ static bool ShouldStop(GLFWwindow* window) {
     return g_commandLine->mode == Preview && !platform::IsPreviewWindowEnabled(g_commandLine->parentWindow);
 }
 
-// Full screen: covers for the monitors that came or went since the last look.
+// Full screen: covers for the monitors that came, went or moved since the
+// last look.
 static void FollowMonitorChanges() {
     if (g_monitorCovers != nullptr) g_monitorCovers->ApplyMonitorChanges();
+}
+
+// Full screen ends when another program's window takes the focus, as
+// Windows' own screensaver library ends a saver that loses activation; the
+// focus moving between our own windows does not end it.
+static void EndIfFocusTaken(GLFWwindow* window) {
+    if (!g_screensaver->focusLeftOurWindow) return;
+    g_screensaver->focusLeftOurWindow = false;
+    std::vector<GLFWwindow*> ours = {window};
+    if (g_monitorCovers != nullptr) g_monitorCovers->AddWindows(&ours);
+    if (platform::FocusIsWithAnotherProgram(ours)) glfwSetWindowShouldClose(window, GLFW_TRUE);
+}
+
+// What the loop does after every event poll, also between the pacer's waits.
+static void AfterEvents(GLFWwindow* window) {
+    FollowMonitorChanges();
+    EndIfFocusTaken(window);
 }
 
 // The primary monitor's refresh rate; 0 when unknown (the pacer takes 60 Hz).
@@ -45,13 +65,13 @@ void RunMainLoop() {
     platform::UseFineTimer();
     FramePacer pacer(PrimaryRefreshRate(), g_commandLine->frameDelaySeconds, glfwGetTime, [window](double seconds) {
         glfwWaitEventsTimeout(seconds);
-        FollowMonitorChanges();
+        AfterEvents(window);
         return !ShouldStop(window);
     });
     do {
         UpdateFrame();
         glfwSwapBuffers(window);
         glfwPollEvents();  // key and mouse-button events end the process in here
-        FollowMonitorChanges();
+        AfterEvents(window);
     } while (!ShouldStop(window) && pacer.FinishFrame());
 }

@@ -23,7 +23,9 @@
 //   the GL library           platform_win32   platform_posix (dlopen)  platform_x11 (GLX lookup)
 //   the preview window       platform_win32,                           platform_x11, preview_x11
 //                            preview_win32
-//   NoticeMonitorChanges     platform_win32                            platform_x11
+//   NoticeMonitorChanges,    platform_win32                            platform_x11
+//   FocusIsWithAnother-
+//   Program
 //   OpenUrl                  platform_win32   platform_posix
 //   entry point              main_win32       standard_descriptors_    main_x11, display_loss_x11,
 //                                             posix, program_options_  platform_x11.h (the root
@@ -202,17 +204,31 @@ bool IsPreviewWindowEnabled(NativeWindow window);
 GLFWwindow* AttachPreviewWindow(NativeWindow window);
 
 // ---------------------------------------------------------------------------
+// The input focus.
+
+// True when a window of another program holds the input focus: on X11 a
+// window other than `ours` (nothing, the root window and PointerRoot are
+// nobody's); on Windows a foreground window of another process, or none.
+// `ours` are the GLFW windows of this process.
+bool FocusIsWithAnotherProgram(const std::vector<GLFWwindow*>& ours);
+
+// ---------------------------------------------------------------------------
 // Monitors.
 
-// Makes sure GLFW's monitor callback hears of a monitor that came or went.
-// GLFW learns of it from the system (RandR events on X11, WM_DISPLAYCHANGE on
-// Windows), but Wine 8 changes its list of monitors without sending
-// WM_DISPLAYCHANGE: on Windows this compares the system's monitors with those
-// seen before, at most once a second, and on a difference has GLFW read them
-// again (its callback then runs inside this call); the first call only notes
-// the monitors as they are. Nothing on Linux. Called when the full-screen
-// modes cover the other monitors, then after every event poll.
-void NoticeMonitorChanges();
+// Answers true when the monitors changed in any way since the last call: one
+// came or went, moved, or changed its size. GLFW's monitor callback hears
+// only of monitors that come or go, and only when the system tells GLFW:
+// - on Windows, Wine 8 changes its list of monitors without sending
+//   WM_DISPLAYCHANGE; this compares the system's monitors with those seen
+//   before, at most once a second, and on a difference also has GLFW read
+//   them again (its callback then runs inside this call);
+// - on X11, GLFW hears of RandR's output changes only; this reads RandR's
+//   notices of any change to the screen, its CRTCs and outputs on a
+//   connection of its own.
+// The first call only notes the monitors as they are and answers false.
+// Called when the full-screen modes cover the other monitors, then after
+// every event poll.
+bool NoticeMonitorChanges();
 
 // ---------------------------------------------------------------------------
 // The desktop.

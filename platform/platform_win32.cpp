@@ -161,12 +161,12 @@ static BOOL CALLBACK FindGlfwHelper(HWND window, LPARAM found) {
     return TRUE;
 }
 
-void NoticeMonitorChanges() {
+bool NoticeMonitorChanges() {
     static ULONGLONG lastLook = 0;
     static std::vector<RECT> seen;
     static bool first = true;
     const ULONGLONG now = GetTickCount64();
-    if (!first && now - lastLook < 1000) return;
+    if (!first && now - lastLook < 1000) return false;
     lastLook = now;
 
     std::vector<RECT> monitors;
@@ -176,11 +176,27 @@ void NoticeMonitorChanges() {
                                                 [](const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }));
     first = false;
     seen.swap(monitors);
-    if (!changed) return;
+    if (!changed) return false;
 
     HWND helper = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindGlfwHelper, reinterpret_cast<LPARAM>(&helper));
     if (helper != nullptr) SendMessageW(helper, WM_DISPLAYCHANGE, 0, 0);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The input focus.
+
+// Windows' own screensaver library ends a saver on WM_ACTIVATEAPP: whichever
+// window of ours was active, the activation went to another process. Wine
+// hands it to the desktop window when an X window of another program takes
+// the focus.
+bool FocusIsWithAnotherProgram(const std::vector<GLFWwindow*>&) {
+    HWND foreground = GetForegroundWindow();
+    if (foreground == nullptr) return true;
+    DWORD process = 0;
+    GetWindowThreadProcessId(foreground, &process);
+    return process != GetCurrentProcessId();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 // The window-system part of platform.h on Linux, in Xlib and GLX calls through
-// GLFW's display: the GL context's lookup, the preview window, the monitors
-// and the end of the process (which clears the bare root window). A second
-// window system (Wayland) would put its own file beside this one.
+// GLFW's display: the GL context's lookup, the preview window, the input
+// focus, the monitors and the end of the process (which clears the bare root
+// window). A second window system (Wayland) would put its own file beside
+// this one.
 #include "platform/platform.h"
 
+#include <X11/extensions/Xrandr.h>
 #include <dlfcn.h>
 
 #include <GLFW/glfw3.h>
@@ -85,9 +87,58 @@ GLFWwindow* AttachPreviewWindow(NativeWindow window) {
 }
 
 // ---------------------------------------------------------------------------
-// Monitors: GLFW selects RandR's screen-change events and reads the outputs
-// again on each, so its monitor callback needs no help here.
+// The input focus.
 
-void NoticeMonitorChanges() {}
+bool FocusIsWithAnotherProgram(const std::vector<GLFWwindow*>& ours) {
+    Display* display = glfwGetX11Display();
+    if (display == nullptr) return false;
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(display)) return false;
+    for (GLFWwindow* window : ours) {
+        if (glfwGetX11Window(window) == focus) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Monitors: GLFW selects RandR's output-change events only, so it does not
+// hear of a head that moves or changes its mode. A connection of our own
+// selects every RandR notice on the root window; its events are only
+// counted, never handled: GLFW reads the monitors itself when asked.
+
+static Display* OpenMonitorWatch() {
+    Display* glfwDisplay = glfwGetX11Display();
+    if (glfwDisplay == nullptr) return nullptr;
+    Display* watch = XOpenDisplay(DisplayString(glfwDisplay));
+    if (watch == nullptr) return nullptr;
+    int eventBase = 0, errorBase = 0;
+    if (!XRRQueryExtension(watch, &eventBase, &errorBase)) {
+        XCloseDisplay(watch);
+        return nullptr;
+    }
+    XRRSelectInput(watch, DefaultRootWindow(watch),
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    XSync(watch, False);
+    return watch;
+}
+
+bool NoticeMonitorChanges() {
+    LinuxState::X11& x11 = g_linux.x11;
+    if (!x11.monitorWatchOpened) {
+        x11.monitorWatchOpened = true;
+        x11.monitorWatch = OpenMonitorWatch();
+        return false;
+    }
+    if (x11.monitorWatch == nullptr) return false;
+    bool changed = false;
+    while (XPending(x11.monitorWatch) > 0) {
+        XEvent event;
+        XNextEvent(x11.monitorWatch, &event);
+        changed = true;
+    }
+    return changed;
+}
 
 }  // namespace platform

@@ -30,6 +30,10 @@ struct LinuxState {
         // since a signal handler may not build strings.
         char lostDisplayLine[512] = {};
         std::size_t lostDisplayLineLength = 0;
+        // Our own connection that hears RandR's notices (NoticeMonitorChanges);
+        // null when it could not be opened.
+        bool monitorWatchOpened = false;
+        struct _XDisplay* monitorWatch = nullptr;
         // The fault handlers in place before ours, put back for a fault that
         // is not the lost display.
         struct sigaction previousFaultActions[5] = {};
