@@ -270,7 +270,10 @@ class CoversTestCase(TwoHeadsTestCase):
                 else:
                     process, hearts, cover = self.start_screensaver()
                     overlay()
-                self.assert_hearts_in_sight(process, hearts)
+                try:
+                    self.assert_hearts_in_sight(process, hearts)
+                finally:
+                    stop(process)  # the next case starts on a desktop without it
 
     def add_small_mode(self, output):
         self.desktop.run("xrandr", "--newmode", "320x240_corvelle", "12.59", "320", "336", "384", "400",
@@ -288,7 +291,7 @@ class CoversTestCase(TwoHeadsTestCase):
         for what, arguments, head in steps:
             with self.subTest(what):
                 self.xrandr(*arguments)
-                self.wait_for("the cover on the %s head" % what,
+                self.wait_for("cover on the %s head" % what,
                               lambda: [w for w in self.viewable_windows(COVER_TITLE)
                                        if self.desktop.geometry(w) == head], process, timeout=30)
                 self.wait_for("black on the %s head" % what,

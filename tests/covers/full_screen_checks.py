@@ -105,6 +105,11 @@ class FullScreenTestCase(TwoHeadsTestCase):
 
     def test_another_programs_window_taking_the_focus_ends_with_zero(self):
         process, hearts, cover = self.start_focused_screensaver()
+        if self.wine and self.focus_owner() not in (hearts, cover):
+            # Measured: Wine 8 without a window manager never gives its
+            # windows the X focus (it stays PointerRoot), so no window of ours
+            # can lose it; with one it does (the window-manager case below).
+            self.skipTest("Wine without a window manager leaves the X focus at PointerRoot")
         other = self.open_other_program_window()
         self.desktop.xdotool("windowfocus", "--sync", str(other))
         self.assert_ends_with_zero(process, "another program's window took the focus")
