@@ -57,6 +57,14 @@ static int PrimaryRefreshRate() {
     return mode != nullptr ? mode->refreshRate : 0;
 }
 
+// No frame is drawn that nobody would see: a window smaller than 2 x 2 (a
+// daemon's 1 x 1 window; an iconified one reports 0 x 0), an iconified one,
+// or one fully covered by other windows. The loop then only waits for events.
+static bool FrameWouldBeSeen(GLFWwindow* window) {
+    if (windowWidth < 2 || windowHeight < 2) return false;
+    return !glfwGetWindowAttrib(window, GLFW_ICONIFIED) && !platform::WindowIsObscured(window);
+}
+
 void RunMainLoop() {
     InitScene();
     GLFWwindow* window = g_screensaver->window;
@@ -69,9 +77,13 @@ void RunMainLoop() {
         return !ShouldStop(window);
     });
     do {
-        UpdateFrame();
-        glfwSwapBuffers(window);
-        glfwPollEvents();  // key and mouse-button events end the process in here
+        if (FrameWouldBeSeen(window)) {
+            UpdateFrame();
+            glfwSwapBuffers(window);
+            glfwPollEvents();  // key and mouse-button events end the process in here
+        } else {
+            glfwWaitEventsTimeout(FramePacer::kLongestWait);  // the loop's checks still run
+        }
         AfterEvents(window);
     } while (!ShouldStop(window) && pacer.FinishFrame());
 }

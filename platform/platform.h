@@ -25,7 +25,8 @@
 //                            preview_win32
 //   NoticeMonitorChanges,    platform_win32                            platform_x11
 //   FocusIsWithAnother-
-//   Program
+//   Program, WindowIs-
+//   Obscured
 //   OpenUrl                  platform_win32   platform_posix
 //   entry point              main_win32       standard_descriptors_    main_x11, display_loss_x11,
 //                                             posix, program_options_  platform_x11.h (the root
@@ -202,6 +203,13 @@ bool IsPreviewWindowEnabled(NativeWindow window);
 // (a child window of ours that fills it; on X11 the bare root window itself); null on
 // failure, with GLFW's error reported through its error callback.
 GLFWwindow* AttachPreviewWindow(NativeWindow window);
+
+// ---------------------------------------------------------------------------
+// What is seen of a window.
+
+// True when none of the window can be seen: fully covered by other windows
+// (VisibilityNotify on X11); false where the system does not say (Windows).
+bool WindowIsObscured(GLFWwindow* window);
 
 // ---------------------------------------------------------------------------
 // The input focus.

@@ -185,6 +185,12 @@ bool NoticeMonitorChanges() {
 }
 
 // ---------------------------------------------------------------------------
+// What is seen of a window: Windows does not tell a window that others
+// cover it (an iconified one reports 0 x 0, which the main loop sees).
+
+bool WindowIsObscured(GLFWwindow*) { return false; }
+
+// ---------------------------------------------------------------------------
 // The input focus.
 
 // Windows' own screensaver library ends a saver on WM_ACTIVATEAPP: whichever

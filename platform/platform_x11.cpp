@@ -87,6 +87,12 @@ GLFWwindow* AttachPreviewWindow(NativeWindow window) {
 }
 
 // ---------------------------------------------------------------------------
+// What is seen of a window: GLFW's X11 code notes its VisibilityNotify events
+// (glfw-addition/x11-visibility.patch).
+
+bool WindowIsObscured(GLFWwindow* window) { return glfwX11WindowObscured(window) != 0; }
+
+// ---------------------------------------------------------------------------
 // The input focus.
 
 bool FocusIsWithAnotherProgram(const std::vector<GLFWwindow*>& ours) {
