@@ -28,14 +28,9 @@ private:
 
 using Area = GLFWMonitorCovers::Area;
 
-// The monitor's place and size on the desktop; false when GLFW cannot say.
+// The monitor's place and size on the desktop as the system has it now.
 bool MonitorArea(GLFWmonitor* monitor, Area* area) {
-    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
-    if (mode == nullptr) return false;
-    glfwGetMonitorPos(monitor, &area->x, &area->y);
-    area->width = mode->width;
-    area->height = mode->height;
-    return true;
+    return platform::MonitorArea(monitor, &area->x, &area->y, &area->width, &area->height);
 }
 
 bool Overlap(const Area& a, const Area& b) {

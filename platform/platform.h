@@ -48,6 +48,7 @@
 #include <string>
 #include <vector>
 
+struct GLFWmonitor;
 struct GLFWwindow;
 
 namespace platform {
@@ -234,9 +235,15 @@ bool FocusIsWithAnotherProgram(const std::vector<GLFWwindow*>& ours);
 //   notices of any change to the screen, its CRTCs and outputs on a
 //   connection of its own.
 // The first call only notes the monitors as they are and answers false.
+//
+// MonitorArea gives a monitor's place and size on the desktop as the system
+// has it now: on Windows from GetMonitorInfo (Wine 8 keeps a process's own
+// copy of the current modes, which a head moved by another process leaves
+// stale), on X11 from GLFW's own RandR queries. False when it is unknown.
 // Called when the full-screen modes cover the other monitors, then after
 // every event poll.
 bool NoticeMonitorChanges();
+bool MonitorArea(GLFWmonitor* monitor, int* x, int* y, int* width, int* height);
 
 // ---------------------------------------------------------------------------
 // The desktop.

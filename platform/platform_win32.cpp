@@ -11,6 +11,8 @@
 #include <string>
 
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_WIN32
+#include <GLFW/glfw3native.h>
 
 #include "platform/preview_win32.h"
 
@@ -159,6 +161,39 @@ static BOOL CALLBACK FindGlfwHelper(HWND window, LPARAM found) {
         return FALSE;
     }
     return TRUE;
+}
+
+// GLFW names a monitor by its adapter's device name; GetMonitorInfo names
+// each HMONITOR by the same.
+struct MonitorSearch {
+    const wchar_t* device;
+    RECT area;
+    bool found;
+};
+
+static BOOL CALLBACK MatchMonitorDevice(HMONITOR handle, HDC, LPRECT, LPARAM data) {
+    MonitorSearch* search = reinterpret_cast<MonitorSearch*>(data);
+    MONITORINFOEXW info;
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(handle, &info) || std::wcscmp(info.szDevice, search->device) != 0) return TRUE;
+    search->area = info.rcMonitor;
+    search->found = true;
+    return FALSE;
+}
+
+bool MonitorArea(GLFWmonitor* monitor, int* x, int* y, int* width, int* height) {
+    const char* adapter = glfwGetWin32Adapter(monitor);
+    if (adapter == nullptr) return false;
+    wchar_t device[CCHDEVICENAME] = {0};
+    if (MultiByteToWideChar(CP_UTF8, 0, adapter, -1, device, CCHDEVICENAME) == 0) return false;
+    MonitorSearch search = {device, {}, false};
+    EnumDisplayMonitors(nullptr, nullptr, MatchMonitorDevice, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return false;
+    *x = search.area.left;
+    *y = search.area.top;
+    *width = search.area.right - search.area.left;
+    *height = search.area.bottom - search.area.top;
+    return true;
 }
 
 bool NoticeMonitorChanges() {

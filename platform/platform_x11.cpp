@@ -130,6 +130,15 @@ static Display* OpenMonitorWatch() {
     return watch;
 }
 
+bool MonitorArea(GLFWmonitor* monitor, int* x, int* y, int* width, int* height) {
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    if (mode == nullptr) return false;
+    glfwGetMonitorPos(monitor, x, y);
+    *width = mode->width;
+    *height = mode->height;
+    return true;
+}
+
 bool NoticeMonitorChanges() {
     LinuxState::X11& x11 = g_linux.x11;
     if (!x11.monitorWatchOpened) {
