@@ -231,9 +231,8 @@ bool FocusIsWithAnotherProgram(const std::vector<GLFWwindow*>& ours);
 //   WM_DISPLAYCHANGE; this compares the system's monitors with those seen
 //   before, at most once a second, and on a difference also has GLFW read
 //   them again (its callback then runs inside this call);
-// - on X11, GLFW hears of RandR's output changes only; this reads RandR's
-//   notices of any change to the screen, its CRTCs and outputs on a
-//   connection of its own.
+// - on X11, GLFW hears of RandR's output changes only; this compares
+//   RandR's stamps of its last changes, at most four times a second.
 // The first call only notes the monitors as they are and answers false.
 //
 // MonitorArea gives a monitor's place and size on the desktop as the system

@@ -110,25 +110,10 @@ bool FocusIsWithAnotherProgram(const std::vector<GLFWwindow*>& ours) {
 
 // ---------------------------------------------------------------------------
 // Monitors: GLFW selects RandR's output-change events only, so it does not
-// hear of a head that moves or changes its mode. A connection of our own
-// selects every RandR notice on the root window; its events are only
-// counted, never handled: GLFW reads the monitors itself when asked.
-
-static Display* OpenMonitorWatch() {
-    Display* glfwDisplay = glfwGetX11Display();
-    if (glfwDisplay == nullptr) return nullptr;
-    Display* watch = XOpenDisplay(DisplayString(glfwDisplay));
-    if (watch == nullptr) return nullptr;
-    int eventBase = 0, errorBase = 0;
-    if (!XRRQueryExtension(watch, &eventBase, &errorBase)) {
-        XCloseDisplay(watch);
-        return nullptr;
-    }
-    XRRSelectInput(watch, DefaultRootWindow(watch),
-                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
-    XSync(watch, False);
-    return watch;
-}
+// hear of a head that moves or changes its mode. RandR stamps the time of
+// every change to its CRTCs (and to its outputs' configuration) on the
+// screen's resources; comparing the stamps, at most four times a second,
+// sees any change through GLFW's own connection (no second one of ours).
 
 bool MonitorArea(GLFWmonitor* monitor, int* x, int* y, int* width, int* height) {
     const GLFWvidmode* mode = glfwGetVideoMode(monitor);
@@ -139,20 +124,22 @@ bool MonitorArea(GLFWmonitor* monitor, int* x, int* y, int* width, int* height) 
     return true;
 }
 
+static const double kMonitorLookInterval = 0.25;  // seconds
+
 bool NoticeMonitorChanges() {
     LinuxState::X11& x11 = g_linux.x11;
-    if (!x11.monitorWatchOpened) {
-        x11.monitorWatchOpened = true;
-        x11.monitorWatch = OpenMonitorWatch();
-        return false;
-    }
-    if (x11.monitorWatch == nullptr) return false;
-    bool changed = false;
-    while (XPending(x11.monitorWatch) > 0) {
-        XEvent event;
-        XNextEvent(x11.monitorWatch, &event);
-        changed = true;
-    }
+    Display* display = glfwGetX11Display();
+    const double now = glfwGetTime();
+    if (display == nullptr || (x11.monitorsNoted && now - x11.lastMonitorLook < kMonitorLookInterval)) return false;
+    x11.lastMonitorLook = now;
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    if (resources == nullptr) return false;
+    const bool changed = x11.monitorsNoted && (resources->timestamp != x11.monitorTimestamp ||
+                                               resources->configTimestamp != x11.monitorConfigTimestamp);
+    x11.monitorTimestamp = resources->timestamp;
+    x11.monitorConfigTimestamp = resources->configTimestamp;
+    x11.monitorsNoted = true;
+    XRRFreeScreenResources(resources);
     return changed;
 }
 
