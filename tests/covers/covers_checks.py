@@ -242,7 +242,7 @@ class CoversTestCase(TwoHeadsTestCase):
 
     def assert_hearts_in_sight(self, process, hearts):
         """Hearts on the primary's area, and no cover anywhere over it."""
-        self.wait_for("no cover over the hearts' head", lambda: not self.viewable_windows(COVER_TITLE), process,
+        self.wait_for("the cover over the hearts' head to go", lambda: not self.viewable_windows(COVER_TITLE), process,
                       timeout=30)
         self.wait_for("hearts on the primary's area",
                       lambda: red_fraction(crop(self.desktop.screenshot(), PRIMARY)) > 0.01, process)
