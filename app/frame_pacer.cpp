@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-double RefreshPeriod(int refreshRate) { return 1.0 / (refreshRate > 0 ? refreshRate : 60); }
+// A rate below kLowestRefreshRate is no display's real rate but a driver's
+// placeholder: trusted, a 1 Hz mode would turn the hearts into a slideshow.
+double RefreshPeriod(int refreshRate) {
+    return 1.0 / (refreshRate >= kLowestRefreshRate ? refreshRate : kUnknownRefreshRate);
+}
 
 FramePacer::FramePacer(int refreshRate, double delaySeconds, Clock monotonicClock, Wait waitWithEvents,
                        FineTimer fineTimerSwitch)

@@ -39,7 +39,7 @@ public:
     using FineTimer = std::function<void(bool fine)>;
 
     // The refresh rate in Hz, as the primary monitor's video mode gives it;
-    // 0 (unknown) or less counts as 60 Hz. `delaySeconds` is waited after
+    // 0 (unknown) or anything below kLowestRefreshRate counts as 60 Hz. `delaySeconds` is waited after
     // every frame on top of the pace (0: none). Made just before the first
     // frame begins: that frame is the schedule's start.
     FramePacer(int refreshRate, double delaySeconds, Clock monotonicClock, Wait waitWithEvents,
@@ -77,5 +77,10 @@ private:
     double lastPacedFrame;  // when a frame last waited for its due time  // when the next frame is due
 };
 
-// The refresh period in seconds for a video mode's refresh rate (60 Hz for 0).
+// Rates below the lowest count as unknown, which counts as 60 Hz.
+const int kLowestRefreshRate = 20;
+const int kUnknownRefreshRate = 60;
+
+// The refresh period in seconds for a video mode's refresh rate (60 Hz for
+// an unknown rate: 0, or anything below kLowestRefreshRate).
 double RefreshPeriod(int refreshRate);

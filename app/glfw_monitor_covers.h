@@ -6,9 +6,14 @@
 // that ends the screensaver as the hearts' window does: a key or a mouse
 // button ends the process with 0, a close request ends the main loop.
 //
-// Monitors that come or go while it runs are followed: a new one is
-// covered, a cover whose monitor left is destroyed. Only the hearts' own
-// monitor leaving ends the screensaver (exit code 0).
+// A monitor whose area overlaps the hearts' monitor (a mirrored head, or
+// one placed over it) gets no cover: the hearts stay in sight.
+//
+// Monitors that come, go, move or change their size while it runs are
+// followed: a new one is covered, a cover whose monitor left or now overlaps
+// the hearts' is destroyed, and the others move and resize with their
+// monitor. Only the hearts' own monitor leaving ends the screensaver (exit
+// code 0). GLFW's errors about a cover are never shown.
 #pragma once
 
 #include <vector>
@@ -31,10 +36,20 @@ public:
     GLFWMonitorCovers& operator=(const GLFWMonitorCovers&) = delete;
 
     // Called after every event poll: makes the covers match the monitors
-    // once GLFW has reported a change (GLFW does not allow windows to be made
-    // or destroyed inside its callbacks). When the hearts' own monitor has
-    // left, it asks the screensaver to end (the hearts' window's close flag).
+    // once a monitor came, went, moved or changed its size (GLFW does not
+    // allow windows to be made or destroyed inside its callbacks). When the
+    // hearts' own monitor has left, it asks the screensaver to end (the
+    // hearts' window's close flag).
     void ApplyMonitorChanges();
+
+    // Adds the covers' windows to the list (the windows that are ours when
+    // the focus moves).
+    void AddWindows(std::vector<GLFWwindow*>* windows) const;
+
+    // A monitor's place and size on the desktop, in screen coordinates.
+    struct Area {
+        int x, y, width, height;
+    };
 
 private:
     struct Cover {
@@ -43,7 +58,9 @@ private:
     };
 
     void CoverUncoveredMonitors();
-    void OpenCover(GLFWmonitor* monitor);
+    bool OverlapsHearts(const Area& area) const;
+    void FitCover(GLFWwindow* cover, const Area& area);
+    void OpenCover(GLFWmonitor* monitor, const Area& area);
     void PaintBlack(GLFWwindow* cover);
 
     static void OnMonitor(GLFWmonitor* monitor, int event);

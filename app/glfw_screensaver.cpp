@@ -5,6 +5,7 @@
 #include <GLFW/glfw3.h>
 
 #include "app/command_line.h"
+#include "app/screensaver_main.h"
 #include "app/window_icon.h"
 #include "gl/gl_loader.h"
 #include "platform/platform.h"
@@ -49,6 +50,20 @@ void GLFWScreensaver::ChooseWindowSize() {
     SetWindowSize(width, height);
 }
 
+// Full screen in the video mode in force: GLFW switches the monitor to the
+// mode closest to the hints, and without a refresh-rate hint that is the
+// highest rate of the size, which the monitor would keep after our end (the
+// process ends without tearing GLFW down). With the current mode's size,
+// colour depth and rate the closest mode is the current one, and GLFW
+// leaves the monitor alone.
+static void HintVideoMode(const GLFWvidmode* mode) {
+    if (mode == nullptr) return;
+    glfwWindowHint(GLFW_RED_BITS, mode->redBits);
+    glfwWindowHint(GLFW_GREEN_BITS, mode->greenBits);
+    glfwWindowHint(GLFW_BLUE_BITS, mode->blueBits);
+    glfwWindowHint(GLFW_REFRESH_RATE, mode->refreshRate);
+}
+
 void GLFWScreensaver::OpenWindow() {
     ApplyScreensaverWindowHints();
 
@@ -56,6 +71,7 @@ void GLFWScreensaver::OpenWindow() {
         window = platform::AttachPreviewWindow(commandLine->parentWindow);
     } else {
         GLFWmonitor* monitor = commandLine->mode == Windowed ? nullptr : glfwGetPrimaryMonitor();
+        if (monitor != nullptr) HintVideoMode(glfwGetVideoMode(monitor));
         window = glfwCreateWindow(windowWidth, windowHeight, "Corvelle Screensaver", monitor, nullptr);
     }
     if (window == nullptr) platform::FailStartUp(platform::Message::WindowOpenFailed);
@@ -65,6 +81,10 @@ void GLFWScreensaver::OpenWindow() {
     glfwSetMouseButtonCallback(window, OnMouseButton);
     glfwSetCursorPosCallback(window, OnCursorPos);
     glfwSetScrollCallback(window, OnScroll);
+    if (glfwGetWindowMonitor(window) != nullptr) {
+        glfwSetWindowFocusCallback(window, OnWindowFocus);
+        glfwSetWindowIconifyCallback(window, OnWindowIconify);
+    }
     glfwMakeContextCurrent(window);
     SetWindowIcon(window);
 
@@ -118,6 +138,17 @@ void GLFWScreensaver::OnMouseButton(GLFWwindow*, int, int, int) { platform::Exit
 // Moving the mouse or turning the wheel does not.
 void GLFWScreensaver::OnCursorPos(GLFWwindow*, double, double) {}
 void GLFWScreensaver::OnScroll(GLFWwindow*, double, double) {}
+
+// Where the focus went is known only once the poll has handled every event:
+// to one of our own windows (a click on a cover) the screensaver goes on.
+void GLFWScreensaver::OnWindowFocus(GLFWwindow*, int focused) {
+    if (!focused && g_screensaver != nullptr) g_screensaver->focusLeftOurWindow = true;
+}
+
+// An iconified screensaver would draw unseen, and no key would reach it.
+void GLFWScreensaver::OnWindowIconify(GLFWwindow* window, int iconified) {
+    if (iconified) glfwSetWindowShouldClose(window, GLFW_TRUE);
+}
 
 void GLFWScreensaver::OnGlfwError(int, const char* description) {
     platform::ShowMessage(platform::Message::GlfwError, description);

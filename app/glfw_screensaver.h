@@ -35,9 +35,16 @@ public:
     static void OnCursorPos(GLFWwindow* window, double x, double y);
     static void OnScroll(GLFWwindow* window, double xOffset, double yOffset);
     static void OnGlfwError(int code, const char* description);
+    // Full screen: one of our windows lost the focus (noted for the main
+    // loop, which asks where it went), or the hearts' window was iconified
+    // (the screensaver ends).
+    static void OnWindowFocus(GLFWwindow* window, int focused);
+    static void OnWindowIconify(GLFWwindow* window, int iconified);
 
     GLFWwindow* window;
     CCommandLine* commandLine;
+    // Set by OnWindowFocus, cleared by the main loop once it has looked.
+    bool focusLeftOurWindow = false;
 };
 
 // The size of the --window window (resizable, GLFW's default).

@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include <memory>
+#include <vector>
 
 #include <GLFW/glfw3.h>
 
@@ -30,9 +31,27 @@ static bool ShouldStop(GLFWwindow* window) {
     return g_commandLine->mode == Preview && !platform::IsPreviewWindowEnabled(g_commandLine->parentWindow);
 }
 
-// Full screen: covers for the monitors that came or went since the last look.
+// Full screen: covers for the monitors that came, went or moved since the
+// last look.
 static void FollowMonitorChanges() {
     if (g_monitorCovers != nullptr) g_monitorCovers->ApplyMonitorChanges();
+}
+
+// Full screen ends when another program's window takes the focus, as
+// Windows' own screensaver library ends a saver that loses activation; the
+// focus moving between our own windows does not end it.
+static void EndIfFocusTaken(GLFWwindow* window) {
+    if (!g_screensaver->focusLeftOurWindow) return;
+    g_screensaver->focusLeftOurWindow = false;
+    std::vector<GLFWwindow*> ours = {window};
+    if (g_monitorCovers != nullptr) g_monitorCovers->AddWindows(&ours);
+    if (platform::FocusIsWithAnotherProgram(ours)) glfwSetWindowShouldClose(window, GLFW_TRUE);
+}
+
+// What the loop does after every event poll, also between the pacer's waits.
+static void AfterEvents(GLFWwindow* window) {
+    FollowMonitorChanges();
+    EndIfFocusTaken(window);
 }
 
 // The primary monitor's refresh rate; 0 when unknown (the pacer takes 60 Hz).
@@ -55,6 +74,14 @@ struct FrameRateDisplay {
     GLFWFrameRateText text;
 };
 
+// No frame is drawn that nobody would see: a window smaller than 2 x 2 (a
+// daemon's 1 x 1 window; an iconified one reports 0 x 0), an iconified one,
+// or one fully covered by other windows. The loop then only waits for events.
+static bool FrameWouldBeSeen(GLFWwindow* window) {
+    if (windowWidth < 2 || windowHeight < 2) return false;
+    return !glfwGetWindowAttrib(window, GLFW_ICONIFIED) && !platform::WindowIsObscured(window);
+}
+
 void RunMainLoop() {
     InitScene();
     GLFWwindow* window = g_screensaver->window;
@@ -70,16 +97,20 @@ void RunMainLoop() {
             const double start = shown != nullptr ? glfwGetTime() : 0.0;
             glfwWaitEventsTimeout(seconds);
             if (shown != nullptr) shown->meter.AddWait(glfwGetTime() - start);
-            FollowMonitorChanges();
+            AfterEvents(window);
             return !ShouldStop(window);
         },
         platform::UseFineTimer);
     do {
-        UpdateFrame();
-        if (shown != nullptr) shown->DrawOverFrame();
-        glfwSwapBuffers(window);
-        glfwPollEvents();  // key and mouse-button events end the process in here
-        FollowMonitorChanges();
+        if (FrameWouldBeSeen(window)) {
+            UpdateFrame();
+            if (shown != nullptr) shown->DrawOverFrame();
+            glfwSwapBuffers(window);
+            glfwPollEvents();  // key and mouse-button events end the process in here
+        } else {
+            glfwWaitEventsTimeout(FramePacer::kLongestWait);  // the loop's checks still run
+        }
+        AfterEvents(window);
     } while (!ShouldStop(window) && pacer.FinishFrame());
     platform::UseFineTimer(false);
 }

@@ -60,6 +60,11 @@ GLFWAPI void glfwEndX11Attachments(void);
  * end (it ended or was killed). Safe in a signal handler (one poll of the
  * connection's socket); false when GLFW has no connection. */
 GLFWAPI int glfwX11ConnectionLost(void);
+
+/* Whether the window's last VisibilityNotify said it is fully obscured
+ * (covered by other windows, or inside a window that is); false before any
+ * such event. Any GLFW window on X11, attached or created. */
+GLFWAPI int glfwX11WindowObscured(GLFWwindow* window);
 #endif
 
 #ifdef __cplusplus

@@ -454,3 +454,10 @@ GLFWAPI GLFWwindow* glfwAttachX11Window(Window handle, GLFWwindow* share)
 
     return result;
 }
+
+GLFWAPI int glfwX11WindowObscured(GLFWwindow* handle)
+{
+    _GLFWwindow* window = (_GLFWwindow*) handle;
+    _GLFW_REQUIRE_INIT_OR_RETURN(GLFW_FALSE);
+    return window->x11.obscured;
+}

@@ -24,7 +24,10 @@
 //   the GL library           platform_win32   platform_posix (dlopen)  platform_x11 (GLX lookup)
 //   the preview window       platform_win32,                           platform_x11, preview_x11
 //                            preview_win32
-//   NoticeMonitorChanges     platform_win32                            platform_x11
+//   NoticeMonitorChanges,    platform_win32                            platform_x11
+//   FocusIsWithAnother-
+//   Program, WindowIs-
+//   Obscured
 //   OpenUrl                  platform_win32   platform_posix
 //   DLLs from the system     system_libraries_win32
 //   folder only
@@ -49,6 +52,7 @@
 #include <string>
 #include <vector>
 
+struct GLFWmonitor;
 struct GLFWwindow;
 
 namespace platform {
@@ -215,17 +219,43 @@ bool IsPreviewWindowEnabled(NativeWindow window);
 GLFWwindow* AttachPreviewWindow(NativeWindow window);
 
 // ---------------------------------------------------------------------------
+// What is seen of a window.
+
+// True when none of the window can be seen: fully covered by other windows
+// (VisibilityNotify on X11); false where the system does not say (Windows).
+bool WindowIsObscured(GLFWwindow* window);
+
+// ---------------------------------------------------------------------------
+// The input focus.
+
+// True when a window of another program holds the input focus: on X11 a
+// window other than `ours` (nothing, the root window and PointerRoot are
+// nobody's); on Windows a foreground window of another process, or none.
+// `ours` are the GLFW windows of this process.
+bool FocusIsWithAnotherProgram(const std::vector<GLFWwindow*>& ours);
+
+// ---------------------------------------------------------------------------
 // Monitors.
 
-// Makes sure GLFW's monitor callback hears of a monitor that came or went.
-// GLFW learns of it from the system (RandR events on X11, WM_DISPLAYCHANGE on
-// Windows), but Wine 8 changes its list of monitors without sending
-// WM_DISPLAYCHANGE: on Windows this compares the system's monitors with those
-// seen before, at most once a second, and on a difference has GLFW read them
-// again (its callback then runs inside this call); the first call only notes
-// the monitors as they are. Nothing on Linux. Called when the full-screen
-// modes cover the other monitors, then after every event poll.
-void NoticeMonitorChanges();
+// Answers true when the monitors changed in any way since the last call: one
+// came or went, moved, or changed its size. GLFW's monitor callback hears
+// only of monitors that come or go, and only when the system tells GLFW:
+// - on Windows, Wine 8 changes its list of monitors without sending
+//   WM_DISPLAYCHANGE; this compares the system's monitors with those seen
+//   before, at most once a second, and on a difference also has GLFW read
+//   them again (its callback then runs inside this call);
+// - on X11, GLFW hears of RandR's output changes only; this compares
+//   RandR's stamps of its last changes, at most four times a second.
+// The first call only notes the monitors as they are and answers false.
+//
+// MonitorArea gives a monitor's place and size on the desktop as the system
+// has it now: on Windows from GetMonitorInfo (Wine 8 keeps a process's own
+// copy of the current modes, which a head moved by another process leaves
+// stale), on X11 from GLFW's own RandR queries. False when it is unknown.
+// Called when the full-screen modes cover the other monitors, then after
+// every event poll.
+bool NoticeMonitorChanges();
+bool MonitorArea(GLFWmonitor* monitor, int* x, int* y, int* width, int* height);
 
 // ---------------------------------------------------------------------------
 // The desktop.

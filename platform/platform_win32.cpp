@@ -11,6 +11,8 @@
 #include <string>
 
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_WIN32
+#include <GLFW/glfw3native.h>
 
 #include "platform/preview_win32.h"
 #include "platform/system_libraries_win32.h"
@@ -190,12 +192,45 @@ static BOOL CALLBACK FindGlfwHelper(HWND window, LPARAM found) {
     return TRUE;
 }
 
-void NoticeMonitorChanges() {
+// GLFW names a monitor by its adapter's device name; GetMonitorInfo names
+// each HMONITOR by the same.
+struct MonitorSearch {
+    const wchar_t* device;
+    RECT area;
+    bool found;
+};
+
+static BOOL CALLBACK MatchMonitorDevice(HMONITOR handle, HDC, LPRECT, LPARAM data) {
+    MonitorSearch* search = reinterpret_cast<MonitorSearch*>(data);
+    MONITORINFOEXW info;
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(handle, &info) || std::wcscmp(info.szDevice, search->device) != 0) return TRUE;
+    search->area = info.rcMonitor;
+    search->found = true;
+    return FALSE;
+}
+
+bool MonitorArea(GLFWmonitor* monitor, int* x, int* y, int* width, int* height) {
+    const char* adapter = glfwGetWin32Adapter(monitor);
+    if (adapter == nullptr) return false;
+    wchar_t device[CCHDEVICENAME] = {0};
+    if (MultiByteToWideChar(CP_UTF8, 0, adapter, -1, device, CCHDEVICENAME) == 0) return false;
+    MonitorSearch search = {device, {}, false};
+    EnumDisplayMonitors(nullptr, nullptr, MatchMonitorDevice, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return false;
+    *x = search.area.left;
+    *y = search.area.top;
+    *width = search.area.right - search.area.left;
+    *height = search.area.bottom - search.area.top;
+    return true;
+}
+
+bool NoticeMonitorChanges() {
     static ULONGLONG lastLook = 0;
     static std::vector<RECT> seen;
     static bool first = true;
     const ULONGLONG now = GetTickCount64();
-    if (!first && now - lastLook < 1000) return;
+    if (!first && now - lastLook < 1000) return false;
     lastLook = now;
 
     std::vector<RECT> monitors;
@@ -205,11 +240,33 @@ void NoticeMonitorChanges() {
                                                 [](const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }));
     first = false;
     seen.swap(monitors);
-    if (!changed) return;
+    if (!changed) return false;
 
     HWND helper = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindGlfwHelper, reinterpret_cast<LPARAM>(&helper));
     if (helper != nullptr) SendMessageW(helper, WM_DISPLAYCHANGE, 0, 0);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// What is seen of a window: Windows does not tell a window that others
+// cover it (an iconified one reports 0 x 0, which the main loop sees).
+
+bool WindowIsObscured(GLFWwindow*) { return false; }
+
+// ---------------------------------------------------------------------------
+// The input focus.
+
+// Windows' own screensaver library ends a saver on WM_ACTIVATEAPP: whichever
+// window of ours was active, the activation went to another process. Wine
+// hands it to the desktop window when an X window of another program takes
+// the focus.
+bool FocusIsWithAnotherProgram(const std::vector<GLFWwindow*>&) {
+    HWND foreground = GetForegroundWindow();
+    if (foreground == nullptr) return true;
+    DWORD process = 0;
+    GetWindowThreadProcessId(foreground, &process);
+    return process != GetCurrentProcessId();
 }
 
 // ---------------------------------------------------------------------------

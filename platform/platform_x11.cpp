@@ -1,9 +1,11 @@
 // The window-system part of platform.h on Linux, in Xlib and GLX calls through
-// GLFW's display: the GL context's lookup, the preview window, the monitors
-// and the end of the process (which clears the bare root window). A second
-// window system (Wayland) would put its own file beside this one.
+// GLFW's display: the GL context's lookup, the preview window, the input
+// focus, the monitors and the end of the process (which clears the bare root
+// window). A second window system (Wayland) would put its own file beside
+// this one.
 #include "platform/platform.h"
 
+#include <X11/extensions/Xrandr.h>
 #include <dlfcn.h>
 
 #include <GLFW/glfw3.h>
@@ -85,9 +87,60 @@ GLFWwindow* AttachPreviewWindow(NativeWindow window) {
 }
 
 // ---------------------------------------------------------------------------
-// Monitors: GLFW selects RandR's screen-change events and reads the outputs
-// again on each, so its monitor callback needs no help here.
+// What is seen of a window: GLFW's X11 code notes its VisibilityNotify events
+// (glfw-addition/x11-visibility.patch).
 
-void NoticeMonitorChanges() {}
+bool WindowIsObscured(GLFWwindow* window) { return glfwX11WindowObscured(window) != 0; }
+
+// ---------------------------------------------------------------------------
+// The input focus.
+
+bool FocusIsWithAnotherProgram(const std::vector<GLFWwindow*>& ours) {
+    Display* display = glfwGetX11Display();
+    if (display == nullptr) return false;
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(display)) return false;
+    for (GLFWwindow* window : ours) {
+        if (glfwGetX11Window(window) == focus) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Monitors: GLFW selects RandR's output-change events only, so it does not
+// hear of a head that moves or changes its mode. RandR stamps the time of
+// every change to its CRTCs (and to its outputs' configuration) on the
+// screen's resources; comparing the stamps, at most four times a second,
+// sees any change through GLFW's own connection (no second one of ours).
+
+bool MonitorArea(GLFWmonitor* monitor, int* x, int* y, int* width, int* height) {
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    if (mode == nullptr) return false;
+    glfwGetMonitorPos(monitor, x, y);
+    *width = mode->width;
+    *height = mode->height;
+    return true;
+}
+
+static const double kMonitorLookInterval = 0.25;  // seconds
+
+bool NoticeMonitorChanges() {
+    LinuxState::X11& x11 = g_linux.x11;
+    Display* display = glfwGetX11Display();
+    const double now = glfwGetTime();
+    if (display == nullptr || (x11.monitorsNoted && now - x11.lastMonitorLook < kMonitorLookInterval)) return false;
+    x11.lastMonitorLook = now;
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    if (resources == nullptr) return false;
+    const bool changed = x11.monitorsNoted && (resources->timestamp != x11.monitorTimestamp ||
+                                               resources->configTimestamp != x11.monitorConfigTimestamp);
+    x11.monitorTimestamp = resources->timestamp;
+    x11.monitorConfigTimestamp = resources->configTimestamp;
+    x11.monitorsNoted = true;
+    XRRFreeScreenResources(resources);
+    return changed;
+}
 
 }  // namespace platform

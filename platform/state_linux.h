@@ -33,6 +33,12 @@ struct LinuxState {
         // since a signal handler may not build strings.
         char lostDisplayLine[512] = {};
         std::size_t lostDisplayLineLength = 0;
+        // RandR's stamps of its last changes as NoticeMonitorChanges last saw
+        // them, and when it looked (GLFW's clock, seconds).
+        bool monitorsNoted = false;
+        unsigned long monitorTimestamp = 0;
+        unsigned long monitorConfigTimestamp = 0;
+        double lastMonitorLook = 0.0;
         // The fault handlers in place before ours, put back for a fault that
         // is not the lost display.
         struct sigaction previousFaultActions[5] = {};

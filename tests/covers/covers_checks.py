@@ -6,8 +6,8 @@ takes its cover with it, and one that comes back gets a new one. With no
 head at all, the window fails to open and says so, with exit code 0.
 
 The two heads are Xorg with the dummy driver (tests/support/xorg.py), the
-desktop under them painted white. A subclass says how to start a program
-(`start`) and how long a start may take."""
+desktop under them painted white. A mixin says how to start a program
+(`start`, programs.py)."""
 import os
 import subprocess
 import sys
@@ -35,8 +35,9 @@ def black_fraction(rgb):
     return float((rgb.max(axis=-1) <= 8).mean())
 
 
-class CoversTestCase(unittest.TestCase):
-    """One two-head server for the whole class; each test starts its own screensaver."""
+class TwoHeadsTestCase(unittest.TestCase):
+    """One two-head server for the whole class; each test starts its own
+    screensaver. A mixin of programs.py says how to start one."""
 
     @classmethod
     def setUpClass(cls):
@@ -116,7 +117,9 @@ class CoversTestCase(unittest.TestCase):
         self.assertIsNotNone(code, "the screensaver still runs 60 s after %s" % action)
         self.assertEqual(code, 0, "exit code after %s; standard error: %r" % (action, process.stderr.read()))
 
-    # -- the checks ------------------------------------------------------------------
+
+
+class CoversTestCase(TwoHeadsTestCase):
     def test_hearts_on_the_primary_head_and_black_on_the_other(self):
         process, hearts, cover = self.start_screensaver()
         self.assertEqual(self.desktop.geometry(cover), OTHER)
@@ -228,3 +231,88 @@ class CoversTestCase(unittest.TestCase):
         messages, code = self.run_to_the_end("/s")
         self.assertEqual(code, 0, messages)
         self.assertIn(("Debug", "Failed to open window"), messages)
+
+    # -- heads over the hearts' own, heads that move -----------------------------------
+    def mirror_other_head(self):
+        self.xrandr("--output", "DUMMY1", "--same-as", "DUMMY0")
+
+    def other_head_off_and_on(self):
+        self.other_head_off()
+        self.xrandr("--output", "DUMMY1", "--auto")  # lands at +0+0, over the primary
+
+    def assert_hearts_in_sight(self, process, hearts):
+        """Hearts on the primary's area, and no cover anywhere over it."""
+        self.wait_for("the cover over the hearts' head to go", lambda: not self.viewable_windows(COVER_TITLE), process,
+                      timeout=30)
+        self.wait_for("hearts on the primary's area",
+                      lambda: red_fraction(crop(self.desktop.screenshot(), PRIMARY)) > 0.01, process)
+        time.sleep(1)
+        self.assertGreater(red_fraction(crop(self.desktop.screenshot(), PRIMARY)), 0.01, "the hearts went out of sight")
+        self.assertEqual(self.viewable_windows(COVER_TITLE), [], "a cover over the hearts' head")
+        self.assertIsNone(process.poll())
+        self.desktop.key(hearts, "a")
+        self.assert_ends_with_zero(process, "a key sent to the hearts' window")
+
+    def test_a_head_over_the_hearts_head_gets_no_cover(self):
+        # A cover over a monitor that shows the primary's area hid the hearts
+        # on both. (name, what puts the other head over the primary, before the start)
+        cases = [
+            ("mirrored before the start", self.mirror_other_head, True),
+            ("off then on before the start", self.other_head_off_and_on, True),
+            ("mirrored while it runs", self.mirror_other_head, False),
+        ]
+        for name, overlay, before in cases:
+            with self.subTest(name):
+                self.restore_other_head()
+                if before:
+                    overlay()
+                    process = self.start("/s")
+                    self.addCleanup(stop, process)
+                    hearts = self.desktop.wait_for_window(SCREENSAVER_TITLE, timeout=TIMEOUT, process=process)
+                else:
+                    process, hearts, cover = self.start_screensaver()
+                    overlay()
+                try:
+                    self.assert_hearts_in_sight(process, hearts)
+                finally:
+                    stop(process)  # the next case starts on a desktop without it
+
+    def add_small_mode(self, output):
+        self.desktop.run("xrandr", "--newmode", "320x240_corvelle", "12.59", "320", "336", "384", "400",
+                         "240", "245", "246", "262", check=False)  # already there: fine
+        self.desktop.run("xrandr", "--addmode", output, "320x240_corvelle", check=False)
+
+    def test_a_head_that_moves_or_resizes_keeps_its_cover(self):
+        process, hearts, cover = self.start_screensaver()
+        self.add_small_mode("DUMMY1")
+        # (what changes, xrandr's arguments, the head's place afterwards)
+        steps = [
+            ("resized", ["--output", "DUMMY1", "--mode", "320x240_corvelle", "--pos", "640x0"], (640, 0, 320, 240)),
+            ("moved", ["--output", "DUMMY1", "--pos", "960x240"], (960, 240, 320, 240)),
+        ]
+        for what, arguments, head in steps:
+            with self.subTest(what):
+                self.xrandr(*arguments)
+                self.wait_for("cover on the %s head" % what,
+                              lambda: [w for w in self.viewable_windows(COVER_TITLE)
+                                       if self.desktop.geometry(w) == head], process, timeout=30)
+                self.wait_for("black on the %s head" % what,
+                              lambda: black_fraction(crop(self.desktop.screenshot(), head)) == 1.0, process,
+                              timeout=30)
+                self.assertEqual(len(self.viewable_windows(COVER_TITLE)), 1, "a stale cover stays")
+                self.assert_hearts_window_kept(hearts)
+        self.desktop.key(self.viewable_windows(COVER_TITLE)[0], "a")
+        self.assert_ends_with_zero(process, "a key sent to the moved cover")
+
+    def test_click_on_a_cover_just_after_it_shows_ends_with_zero(self):
+        process = self.start("/s")
+        self.addCleanup(stop, process)
+        self.desktop.move_pointer(OTHER[0] + 320, 240)
+        deadline = time.monotonic() + TIMEOUT
+        while not self.viewable_windows(COVER_TITLE):
+            self.assertIsNone(process.poll(), "the screensaver ended before its cover showed")
+            self.assertLess(time.monotonic(), deadline, "no cover within %d s" % TIMEOUT)
+            time.sleep(0.01)
+        time.sleep(0.05)
+        self.desktop.click(1)
+        self.assert_ends_with_zero(process, "a click on the cover 50 ms after it showed")

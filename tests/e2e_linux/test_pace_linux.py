@@ -8,7 +8,9 @@ under Xvfb (behaviour, not speed):
   such a wait;
 - --window and -window: a normal, resizable 800 x 600 window titled
   "Corvelle Screensaver" that ends with 0 on a key, a button and a close
-  request, and makes no single-instance check."""
+  request, and makes no single-instance check;
+- a daemon's window that nobody can see (1 x 1, or covered whole by another
+  window) gets no frames: the process uses under 2 % of a core."""
 import os
 import subprocess
 import sys
@@ -211,6 +213,51 @@ class WindowOptionTest(unittest.TestCase):
                     self.fail("a start ended (code %s): %s" % (process.returncode, process.stderr.read()))
             self.assertLess(time.monotonic(), deadline, "three windows did not appear")
             time.sleep(0.2)
+
+
+def cpu_seconds(pid):
+    """User and system time of the process so far, its threads included (llvmpipe's too)."""
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rpartition(")")[2].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")  # fields 14 and 15 of stat
+
+
+class UnseenWindowTest(unittest.TestCase):
+    MEASURED_SECONDS = 5
+    MOST_CORE = 0.02
+
+    def open_window(self, desktop, name, x, y, width, height):
+        """Another program's window: its id."""
+        window = desktop.start([linux_program("x11_probe"), "window", name, str(x), str(y), str(width), str(height)])
+        self.addCleanup(stop, window)
+        self.addCleanup(preview.close_pipes, window)
+        return int(window.stdout.readline())
+
+    def test_a_window_nobody_sees_costs_almost_nothing(self):
+        harness.require_file(self, linux_program())
+        # (name, the daemon's window, a window over it or None)
+        cases = [
+            ("a 1 x 1 window", (0, 0, 1, 1), None),
+            ("a window covered whole", (20, 20, 200, 150), (0, 0, 320, 240)),
+        ]
+        for name, geometry, over in cases:
+            with self.subTest(name):
+                desktop = Desktop(320, 240).__enter__()
+                self.addCleanup(desktop.__exit__, None, None, None)
+                daemon_window = self.open_window(desktop, "Daemon window", *geometry)
+                if over:
+                    self.open_window(desktop, "Covering window", *over)
+                process = desktop.start([linux_program(), "--window-id", str(daemon_window)])
+                self.addCleanup(preview.close_pipes, process)
+                self.addCleanup(stop, process)
+                time.sleep(3)  # past the start-up
+                self.assertIsNone(process.poll(), "it ended by itself")
+                before = cpu_seconds(process.pid)
+                time.sleep(self.MEASURED_SECONDS)
+                used = (cpu_seconds(process.pid) - before) / self.MEASURED_SECONDS
+                self.assertLess(used, self.MOST_CORE, "%.3f of a core for %s" % (used, name))
+                self.assertIsNone(process.poll(), "it ended by itself")
+                stop(process)
 
 
 if __name__ == "__main__":

@@ -210,9 +210,25 @@ class StartupChecks:
     # One instance at a time.
 
     def test_second_preview_or_switchless_start_returns_at_once(self):
-        wait_for_screensavers(self, self.desktop, 1, self.start())
+        first = self.start()
+        wait_for_screensavers(self, self.desktop, 1, first)
         for args in GUARDED_SECOND_STARTS:
             self.assertEqual(self.launcher.run(args), ([], 0), "a guarded second start: %r" % (args,))
             self.assertEqual(len(self.desktop.windows_named(SCREENSAVER_TITLE)), 1)
-        # "/s" skips the guard and opens a second screensaver.
-        wait_for_screensavers(self, self.desktop, 2, self.start("/s"))
+        # "/s" skips the guard and opens a second screensaver. Its window may
+        # take the focus from the first, which then ends with 0 (another
+        # program took the focus), as Windows' screensaver library would.
+        second = self.start("/s")
+        deadline = time.monotonic() + 120
+        while True:
+            viewable = [w for w in self.desktop.windows_named(SCREENSAVER_TITLE) if self.desktop.is_viewable(w)]
+            if len(viewable) >= 2:
+                break
+            if first.poll() is not None:
+                self.assertEqual(first.returncode, 0, "the first screensaver's exit code")
+                self.desktop.wait_for_window(SCREENSAVER_TITLE, timeout=120, process=second)
+                break
+            if second.poll() is not None:
+                self.fail("the second screensaver ended (code %s) before its window appeared" % second.returncode)
+            self.assertLess(time.monotonic(), deadline, "no second screensaver window after 120 s")
+            time.sleep(0.2)

@@ -21,6 +21,10 @@
  *   x11_probe focus                prints the top-level window (a child of the
  *                                  root) that holds the input focus, in decimal;
  *                                  0 for none, the root or PointerRoot
+ *   x11_probe window NAME X Y W H  maps a plain window of its own named NAME at
+ *                                  (X, Y), W x H, prints its id in decimal and
+ *                                  keeps it until killed: another program's
+ *                                  window, to take the focus
  *
  * WINDOW is decimal or 0x-prefixed hexadecimal. Exit 1 when the window does not
  * exist, 2 on bad usage or no display.
@@ -191,6 +195,23 @@ static int focus(Display *display) {
     return 0;
 }
 
+static int own_window(Display *display, const char *name, int x, int y, unsigned width, unsigned height) {
+    XSetWindowAttributes attributes;
+    attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+    attributes.event_mask = KeyPressMask | ButtonPressMask | FocusChangeMask;
+    const Window window = XCreateWindow(display, DefaultRootWindow(display), x, y, width, height, 0, CopyFromParent,
+                                        InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    XStoreName(display, window, name);
+    XMapRaised(display, window);
+    XSync(display, False);
+    printf("%lu\n", (unsigned long)window);
+    fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event); /* until killed, or the server goes */
+    }
+}
+
 static int viewable(Display *display, Window window) {
     XWindowAttributes attributes;
     XSetErrorHandler(ignore_errors);
@@ -201,7 +222,8 @@ static int viewable(Display *display, Window window) {
 int main(int argc, char **argv) {
     if (argc < 2) {
         fprintf(stderr, "usage: x11_probe close WINDOW | cursor-hidden | viewable WINDOW | cursor-at X Y |"
-                        " icon WINDOW | set-icon WINDOW SEED | iconify WINDOW | iconic WINDOW | focus\n");
+                        " icon WINDOW | set-icon WINDOW SEED | iconify WINDOW | iconic WINDOW | focus |"
+                        " window NAME X Y W H\n");
         return 2;
     }
     Display *display = XOpenDisplay(NULL);
@@ -228,6 +250,9 @@ int main(int argc, char **argv) {
         result = iconic(display, (Window)strtoul(argv[2], NULL, 0));
     } else if (strcmp(argv[1], "focus") == 0 && argc == 2) {
         result = focus(display);
+    } else if (strcmp(argv[1], "window") == 0 && argc == 7) {
+        result = own_window(display, argv[2], atoi(argv[3]), atoi(argv[4]), (unsigned)atoi(argv[5]),
+                            (unsigned)atoi(argv[6]));
     } else {
         fprintf(stderr, "x11_probe: unknown command\n");
     }

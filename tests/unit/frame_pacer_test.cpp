@@ -65,6 +65,10 @@ TEST(FramePacer, RefreshRateZeroOrUnknownCountsAs60Hz) {
     EXPECT_DOUBLE_EQ(RefreshPeriod(0), kPeriod60);
     EXPECT_DOUBLE_EQ(RefreshPeriod(-1), kPeriod60);
     EXPECT_DOUBLE_EQ(RefreshPeriod(75), 1.0 / 75);
+    // Below 20 Hz no display really refreshes: a placeholder rate, unknown.
+    EXPECT_DOUBLE_EQ(RefreshPeriod(1), kPeriod60);
+    EXPECT_DOUBLE_EQ(RefreshPeriod(19), kPeriod60);
+    EXPECT_DOUBLE_EQ(RefreshPeriod(20), 1.0 / 20);
     StandIn standIn;
     FramePacer pacer = standIn.Pacer(0);
     EXPECT_DOUBLE_EQ(pacer.Period(), kPeriod60);
