@@ -14,20 +14,11 @@
 
 #include "ui/about_layout.h"
 #include "ui/about_window.h"
+#include "tests/support/check_lines.h"
 
 namespace {
 
-int g_failures = 0;
-
-void Check(const std::string& name, bool passed, const std::string& detail = "") {
-    if (passed) {
-        std::printf("ok %s\n", name.c_str());
-    } else {
-        std::printf("not ok %s: %s\n", name.c_str(), detail.c_str());
-        ++g_failures;
-    }
-    std::fflush(stdout);
-}
+using check_lines::Check;
 
 std::string Describe(const RECT& rect) {
     char text[96];
@@ -109,6 +100,5 @@ int main() {
     std::thread driver(Drive);
     CAboutWindow about(GetModuleHandleA(nullptr), SW_SHOWNORMAL);  // returns once the window has closed
     driver.join();
-    std::printf("done %d\n", g_failures);
-    return g_failures == 0 ? 0 : 1;
+    return check_lines::Done();
 }

@@ -25,20 +25,11 @@
 #include <GLFW/glfw3native.h>
 
 #include "platform/preview_win32.h"
+#include "tests/support/check_lines.h"
 
 namespace {
 
-int g_failures = 0;
-
-void Check(const std::string& name, bool passed, const std::string& detail = "") {
-    if (passed) {
-        std::printf("ok %s\n", name.c_str());
-    } else {
-        std::printf("not ok %s: %s\n", name.c_str(), detail.c_str());
-        ++g_failures;
-    }
-    std::fflush(stdout);
-}
+using check_lines::Check;
 
 std::string Number(long long value) { return std::to_string(value); }
 
@@ -433,7 +424,5 @@ int main() {
         CheckRepeatedInitAndTerminate();
         glfwTerminate();
     }
-    std::printf("done %d\n", g_failures);
-    std::fflush(stdout);
-    return g_failures == 0 ? 0 : 1;
+    return check_lines::Done();
 }
