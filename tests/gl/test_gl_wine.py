@@ -48,7 +48,7 @@ class ProgramFailureTest(GlProbeTestCase):
         for what, vertex, fragment, message in cases:
             with self.subTest(what):
                 boxes, code = self.wine.run_with_message_boxes(self.probe, "program", str(vertex), str(fragment))
-                self.assertEqual(code, 0)
+                self.assertEqual(code, 0, self.wine.last_runner)
                 self.assertEqual(len(boxes), 2, boxes)
                 log_caption, log = boxes[0]
                 self.assertEqual(log_caption, "Debug")

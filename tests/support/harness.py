@@ -317,8 +317,11 @@ class WinePrefix:
     def run_with_message_boxes(self, program, *args, timeout=120, env_extra=None, env=None):
         """Runs the program through msgbox_runner: ([(caption, text), ...], exit code or None on time-out).
         `env`, when given, is the whole environment instead of the prefix's with `env_extra`."""
-        _, output, _ = self.run(windows_program("msgbox_runner.exe"), "--timeout", str(timeout), program, *args,
-                                timeout=timeout + 120, env=env if env is not None else self.env(**(env_extra or {})))
+        runner_code, output, errors = self.run(windows_program("msgbox_runner.exe"), "--timeout", str(timeout),
+                                               program, *args, timeout=timeout + 120,
+                                               env=env if env is not None else self.env(**(env_extra or {})))
+        # What the runner itself said, for a failure's message.
+        self.last_runner = "runner exit %s\nstdout:\n%s\nstderr:\n%s" % (runner_code, output, errors[-3000:])
         boxes, code = [], None
         for line in output.splitlines():
             fields = line.rstrip("\r").split("\t")
