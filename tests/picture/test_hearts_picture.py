@@ -13,14 +13,14 @@ A frame that does not match is kept, with the reference next to it, in the
 folder named by the failure message.
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 import numpy as np
 from PIL import Image
+
+from still_folder import StillFolderTestCase  # noqa: E402
 
 STILL = os.environ.get("CORVELLE_STILL")
 REFERENCE_TOOL = os.environ.get("HEARTS_REFERENCE_TOOL")
@@ -69,19 +69,14 @@ SKIP_REASON = "CORVELLE_STILL names no corvelle-still to take the frames"
 
 
 @unittest.skipUnless(STILL, SKIP_REASON)
-class HeartsPictureTest(unittest.TestCase):
+class HeartsPictureTest(StillFolderTestCase):
+    folder_prefix = "hearts-picture-"
+
     def setUp(self):
         self.assertTrue(REFERENCE_TOOL and os.path.isfile(REFERENCE_TOOL),
                         "HEARTS_REFERENCE_TOOL does not name the built hearts_reference_tool")
         self.assertTrue(os.path.isfile(STILL), "corvelle-still is in the build but not built: %s" % STILL)
-        self.folder = tempfile.mkdtemp(prefix="hearts-picture-")
-        self.keep = False
-
-    def tearDown(self):
-        if self.keep:
-            print("kept for inspection: %s" % self.folder, file=sys.stderr)
-        else:
-            shutil.rmtree(self.folder, ignore_errors=True)
+        super().setUp()
 
     def render_frame(self, width, height, time):
         out = os.path.join(self.folder, "frame-%dx%d-%g.png" % (width, height, time))

@@ -16,14 +16,14 @@ Runs under tests/support/with_xvfb.py; the stills are small (llvmpipe).
 Without CORVELLE_STILL every test is skipped and the script exits with 77.
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 import numpy as np
 from PIL import Image
+
+from still_folder import StillFolderTestCase  # noqa: E402
 
 STILL = os.environ.get("CORVELLE_STILL")
 SIZE = (128, 72)
@@ -49,17 +49,12 @@ WRAPS = [("first wrap", PERIOD), ("after 7 days", wrap_after(7 * DAY)), ("after 
 
 
 @unittest.skipUnless(STILL, "CORVELLE_STILL names no corvelle-still to take the stills")
-class RunningTimeTest(unittest.TestCase):
+class RunningTimeTest(StillFolderTestCase):
+    folder_prefix = "running-time-"
+
     def setUp(self):
         self.assertTrue(os.path.isfile(STILL), "corvelle-still is in the build but not built: %s" % STILL)
-        self.folder = tempfile.mkdtemp(prefix="running-time-")
-        self.keep = False
-
-    def tearDown(self):
-        if self.keep:
-            print("kept for inspection: %s" % self.folder, file=sys.stderr)
-        else:
-            shutil.rmtree(self.folder, ignore_errors=True)
+        super().setUp()
 
     def still(self, seconds):
         out = os.path.join(self.folder, "still-%r.png" % seconds)
